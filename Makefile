@@ -1,0 +1,34 @@
+# Marlowick: a Win32 program cross-built with mingw-w64, run and tested under Wine.
+#   make run    install what is missing, build, open the dialog
+#   make test   install what is missing, build both targets, run every test under Wine
+#   make bench  run the benchmarks and rewrite docs/benchmarks.md
+
+SHELL := /bin/bash
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all setup build build-x86 build-x64 run test bench screenshots icon clean
+
+all: build
+
+setup:
+	@tools/setup
+
+build: setup
+	@$(MAKE) --no-print-directory build-x86 build-x64
+
+build-x86 build-x64: build-%:
+	@cmake -S . -B build/$* -DCMAKE_TOOLCHAIN_FILE=cmake/$(if $(filter x86,$*),i686,x86_64)-w64-mingw32.cmake >/dev/null
+	@cmake --build build/$* -j $(JOBS)
+
+run: setup build-x86
+	@tools/run-app build/x86/bin/Marlowick.exe
+
+test: build
+	@printf 'subdirs("x86" "x64")\n' > build/CTestTestfile.cmake
+	@tools/wine-session ctest --test-dir build --output-on-failure --timeout 300
+
+icon:
+	@tools/make-icon
+
+clean:
+	rm -rf build

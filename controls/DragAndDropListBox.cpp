@@ -1,0 +1,381 @@
+#include "DragAndDropListBox.h"
+#include "resource.h"
+#include <algorithm>
+
+namespace
+{
+    const COLORREF crMarker = RGB(0, 0, 0);
+    const COLORREF crErase = RGB(255, 255, 255);   // the list's background
+    const int nMarkerWidth = 2;
+
+    // Auto-scroll: one step every nScrollBase / (n + 1) ms, n whole item heights beyond the
+    // edge. From 250 item heights on the period stays at 1 ms; 0 means "no timer runs".
+    const int nScrollBase = 250;
+    const int nFarthestBand = 249;
+}
+
+IMPLEMENT_DYNAMIC(CDragAndDropListBox, CListBox)
+
+BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_TIMER()
+    ON_WM_CAPTURECHANGED()
+    ON_WM_KILLFOCUS()
+    ON_WM_GETDLGCODE()
+    ON_WM_KEYDOWN()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CDragAndDropListBox::CDragAndDropListBox()
+    : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_nScrollInterval(0)
+{
+}
+
+CDragAndDropListBox::~CDragAndDropListBox()
+{
+}
+
+void CDragAndDropListBox::OnLButtonDown(UINT /*nFlags*/, CPoint point)
+{
+    // The list box selects, takes the focus and the capture, and starts its own tracking.
+    Default();
+
+    m_nDragIndex = -1;
+    m_nDropIndex = -1;
+    m_bCaptured = FALSE;
+    m_nScrollInterval = 0;
+
+    BOOL bOutside = FALSE;
+    const int nIndex = static_cast<int>(ItemFromPoint(point, bOutside));
+    if (nIndex != -1 && !bOutside)
+    {
+        m_nDragIndex = nIndex;
+        SetCurSel(nIndex);
+    }
+}
+
+void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if ((nFlags & MK_LBUTTON) == 0 || m_nDragIndex == -1)
+    {
+        // No drag: the list box's own handling, drag-select included.
+        Default();
+        return;
+    }
+
+    if (!m_bCaptured)
+    {
+        // A pick lasts as long as its press, and the list box holds the capture from its own
+        // button-down to the button-up. Without it the button went down somewhere else.
+        if (GetCapture() != this)
+        {
+            m_nDragIndex = -1;
+            Default();
+            return;
+        }
+        SetCapture();
+        m_bCaptured = TRUE;
+        // The drag starts over the picked item, wherever this first move went.
+        UpdateDropMarker(m_nDragIndex);
+    }
+
+    // From here on the move is withheld from the list box: its drag-select tracking would move
+    // the selection and scroll the list on a timer of its own, away from the drop marker.
+    BOOL bOutside = FALSE;
+    int nIndex = static_cast<int>(ItemFromPoint(point, bOutside));
+    if (bOutside)
+    {
+        CRect rectClient;
+        GetClientRect(rectClient);
+        if (rectClient.PtInRect(point))
+        {
+            // The empty area below the last item: the end position.
+            StopScrollTimers();
+            nIndex = -1;
+            bOutside = FALSE;
+        }
+        else
+        {
+            AutoScroll(point, rectClient);
+        }
+    }
+    else
+    {
+        StopScrollTimers();
+    }
+
+    if (!bOutside && nIndex != m_nDropIndex)
+        UpdateDropMarker(nIndex);
+}
+
+void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
+{
+    if (IsDragging())
+    {
+        StopScrollTimers();
+        // Cleared before the release, so that the capture change it causes is not a loss.
+        m_bCaptured = FALSE;
+        ::ReleaseCapture();
+
+        CRect rectClient;
+        GetClientRect(rectClient);
+        if (rectClient.PtInRect(point))
+        {
+            DropDraggedItem();
+        }
+        else
+        {
+            InvalidateRect(NULL, TRUE);
+            UpdateWindow();
+        }
+        m_nDropIndex = -1;
+    }
+    // A pick ends with its press.
+    m_nDragIndex = -1;
+
+    Default();
+}
+
+void CDragAndDropListBox::OnTimer(UINT_PTR nIDEvent)
+{
+    ScrollStep(nIDEvent);
+    Default();
+}
+
+void CDragAndDropListBox::OnCaptureChanged(CWnd* pWnd)
+{
+    // Another window took the capture, or somebody else released it: the button-up will not
+    // come here, so the drag ends as a release outside the list would end it.
+    if (IsDragging() && pWnd != this)
+        CancelDrag();
+    Default();
+}
+
+void CDragAndDropListBox::OnKillFocus(CWnd* /*pNewWnd*/)
+{
+    if (m_nDragIndex != -1)
+        CancelDrag();
+    Default();
+}
+
+UINT CDragAndDropListBox::OnGetDlgCode()
+{
+    UINT nCode = static_cast<UINT>(Default());
+    // During a drag Esc belongs to the list, which cancels the drag; otherwise the dialog
+    // manager turns it into IDCANCEL as usual.
+    const MSG* pMsg = reinterpret_cast<const MSG*>(GetCurrentMessage()->lParam);
+    if (IsDragging() && pMsg != NULL && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+        nCode |= DLGC_WANTMESSAGE;
+    return nCode;
+}
+
+void CDragAndDropListBox::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
+{
+    if (nChar == VK_ESCAPE && IsDragging())
+    {
+        CancelDrag();
+        return;
+    }
+    Default();
+}
+
+void CDragAndDropListBox::OnDestroy()
+{
+    // The window's timers and capture go with it; the object is left idle for a new window.
+    StopScrollTimers();
+    m_nDragIndex = -1;
+    m_nDropIndex = -1;
+    m_bCaptured = FALSE;
+    Default();
+}
+
+void CDragAndDropListBox::StopScrollTimers()
+{
+    KillTimer(IDT_SCROLL_DOWN);
+    KillTimer(IDT_SCROLL_UP);
+    m_nScrollInterval = 0;
+}
+
+void CDragAndDropListBox::CancelDrag()
+{
+    if (m_bCaptured)
+    {
+        StopScrollTimers();
+        m_bCaptured = FALSE;
+        if (GetCapture() == this)
+            ::ReleaseCapture();
+        // Repainting the list takes the drop marker away.
+        InvalidateRect(NULL, TRUE);
+        UpdateWindow();
+    }
+    m_nDragIndex = -1;
+    m_nDropIndex = -1;
+}
+
+void CDragAndDropListBox::UpdateDropMarker(int nNewDropIndex)
+{
+    CRect rectClient;
+    GetClientRect(rectClient);
+    CClientDC dc(this);
+
+    if (m_nDropIndex != m_nDragIndex)
+        DrawDropMarker(dc, rectClient, m_nDropIndex, crErase);
+    m_nDropIndex = nNewDropIndex;
+    if (m_nDropIndex != m_nDragIndex)
+        DrawDropMarker(dc, rectClient, m_nDropIndex, crMarker);
+}
+
+void CDragAndDropListBox::DrawDropMarker(CDC& dc, const CRect& rectClient, int nPosition,
+                                         COLORREF crColor)
+{
+    // An item's marker lies one pixel below its top edge; the end position's lies on the last
+    // item's bottom edge. A position scrolled out of view is not drawn.
+    CRect rectItem;
+    CPoint ptTest, ptFrom, ptTo;
+    if (nPosition == -1)
+    {
+        if (GetItemRect(GetCount() - 1, rectItem) == LB_ERR)
+            return;
+        ptTest = CPoint(0, rectItem.bottom);
+        ptFrom = CPoint(rectItem.left, rectItem.bottom);
+        ptTo = CPoint(rectItem.right - 1, rectItem.bottom);
+    }
+    else
+    {
+        if (GetItemRect(nPosition, rectItem) == LB_ERR)
+            return;
+        ptTest = CPoint(rectItem.left, rectItem.top);
+        ptFrom = CPoint(rectItem.left, rectItem.top + 1);
+        ptTo = CPoint(rectItem.right - 1, rectItem.top + 1);
+    }
+    if (!rectClient.PtInRect(ptTest))
+        return;
+
+    CPen pen(PS_SOLID, nMarkerWidth, crColor);
+    CPen* pOldPen = dc.SelectObject(&pen);
+    dc.MoveTo(ptFrom);
+    dc.LineTo(ptTo);
+    dc.SelectObject(pOldPen);
+}
+
+void CDragAndDropListBox::DropDraggedItem()
+{
+    const int nCount = GetCount();
+    const BOOL bNamesPlace = m_nDropIndex == -1 || (m_nDropIndex >= 0 && m_nDropIndex < nCount);
+    if (m_nDragIndex != m_nDropIndex && bNamesPlace)
+        MoveItem(m_nDragIndex, m_nDropIndex);
+
+    CWnd* pParent = GetParent();
+    if (pParent != NULL)
+    {
+        pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), LBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(m_hWnd));
+    }
+}
+
+int CDragAndDropListBox::MoveItem(int nFrom, int nTo)
+{
+    // Read first: a failure here leaves the list as it was.
+    CString strText;
+    GetText(nFrom, strText);
+    const DWORD_PTR dwItemData = GetItemData(nFrom);
+
+    SendMessage(WM_SETREDRAW, FALSE);
+    const int nTopIndex = GetTopIndex();
+
+    // The copy goes in before the original comes out, in both directions, so that a failed
+    // insertion (LB_ERR, LB_ERRSPACE) loses nothing.
+    int nNew = InsertString(nTo, strText);
+    if (nNew >= 0 && SetItemData(nNew, dwItemData) == LB_ERR)
+    {
+        DeleteString(static_cast<UINT>(nNew));
+        nNew = LB_ERR;
+    }
+    if (nNew >= 0)
+    {
+        const int nOld = nNew <= nFrom ? nFrom + 1 : nFrom;
+        DeleteString(static_cast<UINT>(nOld));
+        if (nOld < nNew)
+            --nNew;
+        SetCurSel(nNew);
+    }
+    else
+    {
+        nNew = LB_ERR;
+    }
+
+    SetTopIndex(nTopIndex);
+    SendMessage(WM_SETREDRAW, TRUE);
+    InvalidateRect(NULL, TRUE);
+    UpdateWindow();
+    return nNew;
+}
+
+void CDragAndDropListBox::AutoScroll(CPoint point, CRect rectClient)
+{
+    const int nHeight = rectClient.bottom - rectClient.top;
+    UINT_PTR nIDEvent = 0;
+    UINT_PTR nIDOther = 0;
+    int nDistance = 0;
+    if (point.y > nHeight)
+    {
+        nIDEvent = IDT_SCROLL_DOWN;
+        nIDOther = IDT_SCROLL_UP;
+        nDistance = point.y - nHeight;
+    }
+    else if (point.y < 0)
+    {
+        nIDEvent = IDT_SCROLL_UP;
+        nIDOther = IDT_SCROLL_DOWN;
+        nDistance = -point.y;
+    }
+    else
+    {
+        // Beside the list, or on the row just below it.
+        StopScrollTimers();
+        return;
+    }
+
+    const int nItemHeight = std::max(GetItemHeight(0), 1);
+    const int nBand = std::min(nDistance / nItemHeight, nFarthestBand);
+    const int nPeriod = nScrollBase / (nBand + 1);
+
+    // Only one direction scrolls: arming one stops the other, and turning round re-arms even
+    // when the period stays the same.
+    const BOOL bTurned = KillTimer(nIDOther);
+    if (nPeriod == m_nScrollInterval && !bTurned)
+        return;
+
+    m_nScrollInterval = nPeriod;
+    SetTimer(nIDEvent, static_cast<UINT>(nPeriod), NULL);
+    // The first step comes at once, not one period later.
+    ScrollStep(nIDEvent);
+}
+
+void CDragAndDropListBox::ScrollStep(UINT_PTR nIDEvent)
+{
+    // A tick that outlived its drag, or an id this control never arms, steps nothing.
+    if (!IsDragging() || (nIDEvent != IDT_SCROLL_DOWN && nIDEvent != IDT_SCROLL_UP))
+        return;
+
+    // The drop position walks 0, 1, ..., count - 1, then the end position, and no further:
+    // once the list has stopped at its end the marker can still reach the first item or the end.
+    const int nCount = GetCount();
+    int nDropIndex = m_nDropIndex;
+    if (nIDEvent == IDT_SCROLL_DOWN)
+    {
+        if (nDropIndex != -1)
+            nDropIndex = nDropIndex + 1 < nCount ? nDropIndex + 1 : -1;
+    }
+    else
+    {
+        nDropIndex = nDropIndex == -1 ? nCount - 1 : std::max(nDropIndex - 1, 0);
+    }
+    if (nDropIndex != m_nDropIndex)
+        UpdateDropMarker(nDropIndex);
+
+    const int nTopIndex = GetTopIndex();
+    SetTopIndex(nIDEvent == IDT_SCROLL_DOWN ? nTopIndex + 1 : nTopIndex - 1);
+}

@@ -1,0 +1,57 @@
+// CDragAndDropListBox: a list box whose items the user reorders with the left mouse button.
+// Press on an item to pick it up, move with the button held, release where it is to go. A
+// two-pixel drop marker drawn straight onto the list shows where the item will land; beyond the
+// list's top or bottom edge the list scrolls by itself, faster the farther the pointer is. After
+// each release inside the list the parent receives WM_COMMAND with LBN_SELCHANGE, exactly like
+// the list box's own selection-change notification.
+//
+// Attach it to a standard LISTBOX of a dialog template (single selection, not sorted, not owner
+// drawn) with DDX_Control or SubclassDlgItem.
+#pragma once
+#include "afxwin.h"
+
+class CDragAndDropListBox : public CListBox
+{
+    DECLARE_DYNAMIC(CDragAndDropListBox)
+public:
+    CDragAndDropListBox();
+    virtual ~CDragAndDropListBox();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg UINT OnGetDlgCode();
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnDestroy();
+
+    // Moves the drop marker: erases it at m_nDropIndex, stores nNewDropIndex there and draws
+    // it at the new position. No marker stands at the dragged item's own index.
+    void UpdateDropMarker(int nNewDropIndex);
+    // Moves the dragged item to the drop position and notifies the parent.
+    void DropDraggedItem();
+    // Starts, retunes or stops the scroll timers for a pointer outside the client area.
+    void AutoScroll(CPoint point, CRect rectClient);
+
+    int m_nDragIndex;        // the picked item; -1: none
+    int m_nDropIndex;        // where it goes: in front of this item; -1: after the last one
+    BOOL m_bCaptured;        // the drag holds the mouse capture
+    int m_nScrollInterval;   // period of the running scroll timer in ms; 0: none runs
+
+private:
+    BOOL IsDragging() const { return m_nDragIndex != -1 && m_bCaptured; }
+    void StopScrollTimers();
+    // Ends a drag that will not be dropped: nothing moves, the marker goes, nobody is notified.
+    void CancelDrag();
+    // One auto-scroll step: the drop marker one place on, then the list one item on.
+    void ScrollStep(UINT_PTR nIDEvent);
+    void DrawDropMarker(CDC& dc, const CRect& rectClient, int nPosition, COLORREF crColor);
+    // Moves item nFrom (text and item data) in front of item nTo (-1: to the end) and selects
+    // it; returns its new index, or LB_ERR with the list untouched if it could not be moved.
+    int MoveItem(int nFrom, int nTo);
+};

@@ -1,0 +1,189 @@
+// Message maps: static tables that bind a window message (and, for WM_COMMAND, a notification
+// code and an id) to a member handler. Each entry's handler is reached through a small thunk
+// that unpacks wParam and lParam; the thunk is instantiated with the handler itself, so a handler
+// of the wrong signature does not compile.
+#pragma once
+#include "afxdefs.h"
+#include "afxgeom.h"
+#include <type_traits>
+
+// Signed client coordinates from a mouse message's lParam.
+#define AFX_GET_X_LPARAM(lp) (static_cast<int>(static_cast<short>(LOWORD(lp))))
+#define AFX_GET_Y_LPARAM(lp) (static_cast<int>(static_cast<short>(HIWORD(lp))))
+
+class CCmdTarget;
+
+typedef LRESULT (*AFX_PMSG)(CCmdTarget* pTarget, WPARAM wParam, LPARAM lParam);
+
+struct AFX_MSGMAP_ENTRY
+{
+    UINT nMessage;   // window message; 0 ends the table
+    UINT nCode;      // WM_COMMAND: notification code (0 for commands and button clicks)
+    UINT nID;        // WM_COMMAND: first id of the range
+    UINT nLastID;    // WM_COMMAND: last id of the range
+    AFX_PMSG pfn;    // thunk that calls the handler
+};
+
+struct AFX_MSGMAP
+{
+    const AFX_MSGMAP* (PASCAL* pfnGetBaseMap)();   // NULL for the root map
+    const AFX_MSGMAP_ENTRY* lpEntries;
+};
+
+#define DECLARE_MESSAGE_MAP() \
+protected: \
+    static const AFX_MSGMAP* PASCAL GetThisMessageMap(); \
+    virtual const AFX_MSGMAP* GetMessageMap() const override;
+
+#define BEGIN_MESSAGE_MAP(theClass, baseClass) \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+    const AFX_MSGMAP* PASCAL theClass::GetThisMessageMap() \
+    { \
+        using ThisClass [[maybe_unused]] = theClass; \
+        typedef baseClass TheBaseClass; \
+        static const AFX_MSGMAP_ENTRY _messageEntries[] = {
+
+#define END_MESSAGE_MAP() \
+            { 0, 0, 0, 0, NULL } }; \
+        static const AFX_MSGMAP messageMap = { &TheBaseClass::GetThisMessageMap, &_messageEntries[0] }; \
+        return &messageMap; \
+    }
+
+// Thunks, one per handler signature. T is the class whose map holds the entry; pfn may be a
+// member of T or of one of its bases.
+namespace AfxSig
+{
+    template <class T, auto pfn, class Sig>
+    constexpr void Check()
+    {
+        static_assert(std::is_convertible_v<decltype(pfn), Sig>,
+                      "message handler has the wrong signature for this map entry");
+    }
+
+    // void (): WM_PAINT, WM_DESTROY, commands and control notifications
+    template <class T, auto pfn>
+    LRESULT v_v(CCmdTarget* p, WPARAM, LPARAM)
+    {
+        Check<T, pfn, void (T::*)()>();
+        (static_cast<T*>(p)->*pfn)();
+        return 0;
+    }
+
+    // void (UINT nFlags, CPoint point): mouse messages
+    template <class T, auto pfn>
+    LRESULT v_u_pt(CCmdTarget* p, WPARAM wParam, LPARAM lParam)
+    {
+        Check<T, pfn, void (T::*)(UINT, CPoint)>();
+        (static_cast<T*>(p)->*pfn)(static_cast<UINT>(wParam),
+                                   CPoint(AFX_GET_X_LPARAM(lParam), AFX_GET_Y_LPARAM(lParam)));
+        return 0;
+    }
+
+    // void (UINT_PTR nIDEvent): WM_TIMER
+    template <class T, auto pfn>
+    LRESULT v_uptr(CCmdTarget* p, WPARAM wParam, LPARAM)
+    {
+        Check<T, pfn, void (T::*)(UINT_PTR)>();
+        (static_cast<T*>(p)->*pfn)(static_cast<UINT_PTR>(wParam));
+        return 0;
+    }
+
+    // void (UINT nID, LPARAM lParam): WM_SYSCOMMAND
+    template <class T, auto pfn>
+    LRESULT v_u_l(CCmdTarget* p, WPARAM wParam, LPARAM lParam)
+    {
+        Check<T, pfn, void (T::*)(UINT, LPARAM)>();
+        (static_cast<T*>(p)->*pfn)(static_cast<UINT>(wParam), lParam);
+        return 0;
+    }
+
+    // void (UINT nChar, UINT nRepCnt, UINT nFlags): WM_KEYDOWN
+    template <class T, auto pfn>
+    LRESULT v_u_u_u(CCmdTarget* p, WPARAM wParam, LPARAM lParam)
+    {
+        Check<T, pfn, void (T::*)(UINT, UINT, UINT)>();
+        (static_cast<T*>(p)->*pfn)(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    }
+
+    // void (CWnd* pWnd): WM_CAPTURECHANGED (lParam: the window gaining the capture),
+    // WM_KILLFOCUS (wParam: the window gaining the focus)
+    template <class T, auto pfn, bool bFromLParam>
+    LRESULT v_wnd(CCmdTarget* p, WPARAM wParam, LPARAM lParam)
+    {
+        typedef decltype(T::FromHandle(NULL)) PWND;
+        Check<T, pfn, void (T::*)(PWND)>();
+        HWND hWnd = reinterpret_cast<HWND>(bFromLParam ? lParam : static_cast<LPARAM>(wParam));
+        (static_cast<T*>(p)->*pfn)(T::FromHandle(hWnd));
+        return 0;
+    }
+
+    // UINT (): WM_GETDLGCODE
+    template <class T, auto pfn>
+    LRESULT u_v(CCmdTarget* p, WPARAM, LPARAM)
+    {
+        Check<T, pfn, UINT (T::*)()>();
+        return static_cast<LRESULT>((static_cast<T*>(p)->*pfn)());
+    }
+
+    // HCURSOR (): WM_QUERYDRAGICON
+    template <class T, auto pfn>
+    LRESULT h_v(CCmdTarget* p, WPARAM, LPARAM)
+    {
+        Check<T, pfn, HCURSOR (T::*)()>();
+        return reinterpret_cast<LRESULT>((static_cast<T*>(p)->*pfn)());
+    }
+
+    // LRESULT (WPARAM, LPARAM): ON_MESSAGE
+    template <class T, auto pfn>
+    LRESULT l_w_l(CCmdTarget* p, WPARAM wParam, LPARAM lParam)
+    {
+        Check<T, pfn, LRESULT (T::*)(WPARAM, LPARAM)>();
+        return (static_cast<T*>(p)->*pfn)(wParam, lParam);
+    }
+}
+
+#define AFX_MSG_ENTRY(msg, thunk, memberFxn) \
+    { msg, 0, 0, 0, &AfxSig::thunk<ThisClass, &ThisClass::memberFxn> },
+
+// afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+#define ON_WM_LBUTTONDOWN() AFX_MSG_ENTRY(WM_LBUTTONDOWN, v_u_pt, OnLButtonDown)
+// afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+#define ON_WM_LBUTTONUP() AFX_MSG_ENTRY(WM_LBUTTONUP, v_u_pt, OnLButtonUp)
+// afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+#define ON_WM_MOUSEMOVE() AFX_MSG_ENTRY(WM_MOUSEMOVE, v_u_pt, OnMouseMove)
+// afx_msg void OnTimer(UINT_PTR nIDEvent);
+#define ON_WM_TIMER() AFX_MSG_ENTRY(WM_TIMER, v_uptr, OnTimer)
+// afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+#define ON_WM_SYSCOMMAND() AFX_MSG_ENTRY(WM_SYSCOMMAND, v_u_l, OnSysCommand)
+// afx_msg void OnPaint();
+#define ON_WM_PAINT() AFX_MSG_ENTRY(WM_PAINT, v_v, OnPaint)
+// afx_msg HCURSOR OnQueryDragIcon();
+#define ON_WM_QUERYDRAGICON() AFX_MSG_ENTRY(WM_QUERYDRAGICON, h_v, OnQueryDragIcon)
+// afx_msg void OnDestroy();
+#define ON_WM_DESTROY() AFX_MSG_ENTRY(WM_DESTROY, v_v, OnDestroy)
+// afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+#define ON_WM_KEYDOWN() AFX_MSG_ENTRY(WM_KEYDOWN, v_u_u_u, OnKeyDown)
+// afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+#define ON_WM_SYSKEYDOWN() AFX_MSG_ENTRY(WM_SYSKEYDOWN, v_u_u_u, OnSysKeyDown)
+// afx_msg UINT OnGetDlgCode();
+#define ON_WM_GETDLGCODE() AFX_MSG_ENTRY(WM_GETDLGCODE, u_v, OnGetDlgCode)
+// afx_msg void OnCaptureChanged(CWnd* pWnd);
+#define ON_WM_CAPTURECHANGED() \
+    { WM_CAPTURECHANGED, 0, 0, 0, &AfxSig::v_wnd<ThisClass, &ThisClass::OnCaptureChanged, true> },
+// afx_msg void OnKillFocus(CWnd* pNewWnd);
+#define ON_WM_KILLFOCUS() \
+    { WM_KILLFOCUS, 0, 0, 0, &AfxSig::v_wnd<ThisClass, &ThisClass::OnKillFocus, false> },
+// afx_msg LRESULT OnMyMessage(WPARAM wParam, LPARAM lParam);
+#define ON_MESSAGE(message, memberFxn) AFX_MSG_ENTRY(message, l_w_l, memberFxn)
+
+// afx_msg void OnCommand();  (a command or a button click: notification code 0)
+#define ON_COMMAND(id, memberFxn) \
+    { WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), \
+      &AfxSig::v_v<ThisClass, &ThisClass::memberFxn> },
+// afx_msg void OnNotify();  (a control's notification code through WM_COMMAND)
+#define ON_CONTROL(wNotifyCode, id, memberFxn) \
+    { WM_COMMAND, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id), \
+      &AfxSig::v_v<ThisClass, &ThisClass::memberFxn> },
+// afx_msg void OnSelChange();
+#define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
