@@ -1,0 +1,169 @@
+#include "testing.h"
+#include <gtest/gtest.h>
+
+namespace testing_support
+{
+    namespace
+    {
+        const char szRecorderProp[] = "Marlowick.Test.Recorder";
+
+        bool IsDialog(HWND hWnd)
+        {
+            char szClass[16] = "";
+            ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+            return lstrcmpA(szClass, "#32770") == 0;
+        }
+
+        // A modeless dialog's loop: keyboard messages go through the dialog manager first, so
+        // that Enter, Esc and Tab do what they do in a running dialog.
+        void PumpOnce()
+        {
+            MSG msg;
+            while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            {
+                HWND hRoot = msg.hwnd != NULL ? ::GetAncestor(msg.hwnd, GA_ROOT) : NULL;
+                if (hRoot != NULL && IsDialog(hRoot) && ::IsDialogMessageA(hRoot, &msg))
+                    continue;
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
+    }
+
+    void PumpMessages(DWORD dwMilliseconds)
+    {
+        const DWORD dwStart = ::GetTickCount();
+        PumpOnce();
+        while (::GetTickCount() - dwStart < dwMilliseconds)
+        {
+            ::MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+            PumpOnce();
+        }
+    }
+
+    bool PumpUntil(const std::function<bool()>& pred, DWORD dwTimeout)
+    {
+        const DWORD dwStart = ::GetTickCount();
+        PumpOnce();
+        while (!pred())
+        {
+            if (::GetTickCount() - dwStart >= dwTimeout)
+                return pred();
+            ::MsgWaitForMultipleObjects(0, NULL, FALSE, 5, QS_ALLINPUT);
+            PumpOnce();
+        }
+        return true;
+    }
+
+    LRESULT SendMouse(HWND hWnd, UINT nMsg, UINT nFlags, POINT pt)
+    {
+        return ::SendMessageA(hWnd, nMsg, nFlags, MAKELPARAM(pt.x, pt.y));
+    }
+
+    RECT ItemRect(HWND hList, int nIndex)
+    {
+        RECT rect = { 0, 0, 0, 0 };
+        const LRESULT lResult = ::SendMessageA(hList, LB_GETITEMRECT, static_cast<WPARAM>(nIndex),
+                                               reinterpret_cast<LPARAM>(&rect));
+        EXPECT_NE(lResult, LB_ERR) << "no item " << nIndex;
+        return rect;
+    }
+
+    POINT PointInItem(HWND hList, int nIndex)
+    {
+        const RECT rect = ItemRect(hList, nIndex);
+        POINT pt = { rect.left + 10, rect.top + (rect.bottom - rect.top) / 2 };
+        return pt;
+    }
+
+    std::vector<ListItem> ReadList(HWND hList)
+    {
+        std::vector<ListItem> items;
+        const int nCount = static_cast<int>(::SendMessageA(hList, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < nCount; ++i)
+        {
+            const int nLength = static_cast<int>(::SendMessageA(hList, LB_GETTEXTLEN, i, 0));
+            std::string text(static_cast<size_t>(nLength > 0 ? nLength : 0) + 1, '\0');
+            ::SendMessageA(hList, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
+            text.resize(static_cast<size_t>(nLength > 0 ? nLength : 0));
+            items.push_back(ListItem{ text, static_cast<DWORD_PTR>(::SendMessageA(hList, LB_GETITEMDATA, i, 0)) });
+        }
+        return items;
+    }
+
+    std::vector<std::string> ReadTexts(HWND hList)
+    {
+        std::vector<std::string> texts;
+        for (const ListItem& item : ReadList(hList))
+            texts.push_back(item.text);
+        return texts;
+    }
+
+    std::string WindowText(HWND hWnd)
+    {
+        char sz[512] = "";
+        ::GetWindowTextA(hWnd, sz, sizeof(sz));
+        return sz;
+    }
+
+    MessageRecorder::~MessageRecorder()
+    {
+        Remove();
+    }
+
+    void MessageRecorder::Install(HWND hWnd)
+    {
+        ASSERT_EQ(m_hWnd, static_cast<HWND>(NULL));
+        m_hWnd = hWnd;
+        ::SetPropA(hWnd, szRecorderProp, this);
+        m_pfnOld = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    }
+
+    void MessageRecorder::Remove()
+    {
+        if (m_hWnd == NULL)
+            return;
+        if (::IsWindow(m_hWnd))
+        {
+            if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC)) == &Proc)
+                ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnOld));
+            ::RemovePropA(m_hWnd, szRecorderProp);
+        }
+        m_hWnd = NULL;
+    }
+
+    int MessageRecorder::Count(UINT nMsg) const
+    {
+        int n = 0;
+        for (const MSG& msg : messages)
+            n += msg.message == nMsg;
+        return n;
+    }
+
+    int MessageRecorder::Count(UINT nMsg, WPARAM wParam) const
+    {
+        int n = 0;
+        for (const MSG& msg : messages)
+            n += msg.message == nMsg && msg.wParam == wParam;
+        return n;
+    }
+
+    LRESULT CALLBACK MessageRecorder::Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        MessageRecorder* pThis = static_cast<MessageRecorder*>(::GetPropA(hWnd, szRecorderProp));
+        WNDPROC pfnOld = pThis->m_pfnOld;
+        MSG msg = { hWnd, nMsg, wParam, lParam, 0, { 0, 0 } };
+        pThis->messages.push_back(msg);
+        LRESULT lResult = 0;
+        if (pThis->filter && pThis->filter(nMsg, wParam, lParam, &lResult))
+            return lResult;
+        if (nMsg == WM_NCDESTROY)
+        {
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOld));
+            ::RemovePropA(hWnd, szRecorderProp);
+            pThis->m_hWnd = NULL;
+        }
+        return ::CallWindowProcA(pfnOld, hWnd, nMsg, wParam, lParam);
+    }
+}

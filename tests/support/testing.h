@@ -1,0 +1,63 @@
+// Helpers for tests that drive real windows: pumping the queue, sending mouse input at client
+// coordinates, reading a list box back, and recording what reaches a window's previous procedure.
+#pragma once
+#include <windows.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support
+{
+    // Dispatches every waiting message once, then keeps pumping for dwMilliseconds.
+    void PumpMessages(DWORD dwMilliseconds = 0);
+
+    // Pumps until pred() holds or dwTimeout ms have passed; returns pred().
+    bool PumpUntil(const std::function<bool()>& pred, DWORD dwTimeout);
+
+    // Sends a mouse message (WM_LBUTTONDOWN, WM_MOUSEMOVE, ...) with the key flags at a client point.
+    LRESULT SendMouse(HWND hWnd, UINT nMsg, UINT nFlags, POINT pt);
+
+    // The list box's item rectangle (client coordinates); asserts the index names an item.
+    RECT ItemRect(HWND hList, int nIndex);
+    // A point well inside item nIndex (a few pixels below its top edge, near the left).
+    POINT PointInItem(HWND hList, int nIndex);
+
+    struct ListItem
+    {
+        std::string text;
+        DWORD_PTR data;
+        bool operator==(const ListItem& other) const { return text == other.text && data == other.data; }
+    };
+    std::vector<ListItem> ReadList(HWND hList);
+    std::vector<std::string> ReadTexts(HWND hList);
+    std::string WindowText(HWND hWnd);
+
+    // Subclasses a window and records every message that reaches it, before handing it to the
+    // window's procedure. Installed on a control before the C++ object attaches, it sees what
+    // that object passes to default processing. Optionally a filter may answer a message
+    // itself (return true and set the result) instead of handing it on.
+    class MessageRecorder
+    {
+    public:
+        typedef std::function<bool(UINT, WPARAM, LPARAM, LRESULT*)> Filter;
+
+        MessageRecorder() = default;
+        ~MessageRecorder();
+        MessageRecorder(const MessageRecorder&) = delete;
+        MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+        void Install(HWND hWnd);
+        void Remove();
+        void Clear() { messages.clear(); }
+        int Count(UINT nMsg) const;
+        int Count(UINT nMsg, WPARAM wParam) const;
+
+        Filter filter;
+        std::vector<MSG> messages;
+
+    private:
+        static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+        HWND m_hWnd = NULL;
+        WNDPROC m_pfnOld = NULL;
+    };
+}
