@@ -112,30 +112,36 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
 
 void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
 {
-    if (IsDragging())
+    if (!IsDragging())
     {
-        StopScrollTimers();
-        // Cleared before the release, so that the capture change it causes is not a loss.
-        m_bCaptured = FALSE;
-        ::ReleaseCapture();
-
-        CRect rectClient;
-        GetClientRect(rectClient);
-        if (rectClient.PtInRect(point))
-        {
-            DropDraggedItem();
-        }
-        else
-        {
-            InvalidateRect(NULL, TRUE);
-            UpdateWindow();
-        }
-        m_nDropIndex = -1;
+        // A pick ends with its press.
+        m_nDragIndex = -1;
+        Default();
+        return;
     }
-    // A pick ends with its press.
-    m_nDragIndex = -1;
 
-    Default();
+    StopScrollTimers();
+    // Cleared before the release, so that the capture change it causes is not taken for a loss.
+    m_bCaptured = FALSE;
+    ::ReleaseCapture();
+
+    CRect rectClient;
+    GetClientRect(rectClient);
+    if (rectClient.PtInRect(point))
+    {
+        DropDraggedItem();
+    }
+    else
+    {
+        InvalidateRect(NULL, TRUE);
+        UpdateWindow();
+    }
+    m_nDragIndex = -1;
+    m_nDropIndex = -1;
+
+    // This button-up stays with the control. The list box's own tracking ended when the capture
+    // was released, and its button-up would only announce one more selection change: a second
+    // one after a drop, a false one after a cancelled drag.
 }
 
 void CDragAndDropListBox::OnTimer(UINT_PTR nIDEvent)

@@ -1,1 +1,434 @@
-#include <gtest/gtest.h>
+// Drag and drop on the real list box: the order, the selection, the top index and the item data
+// after each gesture, the notifications the parent receives, and the drop marker in pixels.
+#include "listhost.h"
+#include "MarlowickDlg.h"
+#include <algorithm>
+
+using namespace testing_support;
+
+namespace
+{
+    const COLORREF crBlack = RGB(0, 0, 0);
+
+    // The order 1..nItems with the item at index nFrom moved to index nTo.
+    std::vector<int> Moved(int nItems, int nFrom, int nTo)
+    {
+        std::vector<int> order;
+        for (int n = 1; n <= nItems; ++n)
+            order.push_back(n);
+        const int nItem = order[static_cast<size_t>(nFrom)];
+        order.erase(order.begin() + nFrom);
+        order.insert(order.begin() + nTo, nItem);
+        return order;
+    }
+
+    const int kEnd = -1;   // the drop target "empty area below the last item"
+}
+
+class ShortListFixture : public ListFixture
+{
+protected:
+    void SetUp() override { Open(8); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Where a drop puts the item
+
+struct DropCase
+{
+    const char* name;
+    int nItems;      // 50: the program's list; 8: a short list with empty space below it
+    int nTop;        // top index asked for before the drag (the list keeps its last page)
+    int nFrom;       // the dragged item
+    int nOnto;       // the item whose top edge is the drop position, or kEnd
+    int nExpected;   // the moved item's index afterwards
+};
+
+class DropTable : public ListFixture, public ::testing::WithParamInterface<DropCase>
+{
+protected:
+    void SetUp() override { Open(GetParam().nItems); }
+};
+
+TEST_P(DropTable, MovesTheItemWithItsDataKeepsTopIndexAndNotifiesOnce)
+{
+    const DropCase& c = GetParam();
+    SetTopIndex(c.nTop);
+    const int nTop = TopIndex();
+
+    const POINT ptTarget = c.nOnto == kEnd ? BelowLastItem() : OnItem(c.nOnto);
+    Down(OnItem(c.nFrom));
+    Move(OnItem(c.nFrom));
+    Move(ptTarget);
+    // The list box's own drag-select does not follow the pointer during the drag.
+    EXPECT_EQ(CurSel(), c.nFrom);
+    Up(ptTarget);
+
+    EXPECT_EQ(Order(), Moved(c.nItems, c.nFrom, c.nExpected));
+    EXPECT_EQ(CurSel(), c.nExpected);
+    EXPECT_EQ(TopIndex(), nTop);
+    // One notification, in the form of the list box's own; sent, not posted, so the parent
+    // saw the item already selected at its new place.
+    const std::vector<Command> selChanges = SelChangeCommands();
+    ASSERT_EQ(selChanges.size(), 1u);
+    EXPECT_EQ(selChanges[0].wParam, MAKEWPARAM(IDC_ITEM_LIST, LBN_SELCHANGE));
+    EXPECT_EQ(selChanges[0].lParam, reinterpret_cast<LPARAM>(hList));
+    EXPECT_EQ(selChanges[0].nCurSel, c.nExpected);
+    EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
+    EXPECT_EQ(dlg.m_wndList.DragIndex(), -1);
+    EXPECT_EQ(dlg.m_wndList.DropIndex(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, DropTable, ::testing::Values(
+    DropCase{ "Down", 50, 0, 1, 4, 3 },
+    DropCase{ "Up", 50, 0, 6, 2, 2 },
+    DropCase{ "OwnIndex", 50, 0, 5, 5, 5 },
+    DropCase{ "OwnIndexPlusOne", 50, 0, 5, 6, 5 },
+    DropCase{ "OntoTheNextButOne", 50, 0, 5, 7, 6 },
+    DropCase{ "FirstToTheTopOfTheLast", 8, 0, 0, 7, 6 },
+    DropCase{ "LastToTheTopOfTheFirst", 8, 0, 7, 0, 0 },
+    DropCase{ "FirstToTheEnd", 8, 0, 0, kEnd, 7 },
+    DropCase{ "MiddleToTheEnd", 8, 0, 3, kEnd, 7 },
+    DropCase{ "LastToTheEnd", 8, 0, 7, kEnd, 7 },
+    DropCase{ "ScrolledDown", 50, 20, 22, 27, 26 },
+    DropCase{ "ScrolledUp", 50, 20, 30, 21, 21 },
+    DropCase{ "LastPageToTheTopOfItsFirst", 50, 49, 49, 36, 36 }),
+    [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ListFixture, DropAtOwnIndexRepaintsNothingButStillNotifies)
+{
+    Down(OnItem(5));
+    Move(OnItem(5));
+    dlg.recorder.Clear();
+    Up(OnItem(5));
+    EXPECT_EQ(Order(), Identity(50));
+    EXPECT_EQ(CurSel(), 5);
+    EXPECT_EQ(dlg.recorder.Count(WM_PAINT), 0);
+    EXPECT_EQ(dlg.recorder.Count(LB_INSERTSTRING), 0);
+    EXPECT_EQ(dlg.recorder.Count(LB_DELETESTRING), 0);
+    EXPECT_EQ(SelChanges(), 1);
+}
+
+TEST_F(ListFixture, DropRunsWithRedrawOffAndRepaintsOnce)
+{
+    Down(OnItem(2));
+    Move(OnItem(2));
+    Move(OnItem(9));
+    dlg.recorder.Clear();
+    Up(OnItem(9));
+    EXPECT_EQ(dlg.recorder.Count(WM_SETREDRAW, FALSE), 1);
+    EXPECT_EQ(dlg.recorder.Count(WM_SETREDRAW, TRUE), 1);
+    EXPECT_EQ(dlg.recorder.Count(WM_PAINT), 1);
+    EXPECT_EQ(dlg.recorder.Count(LB_INSERTSTRING), 1);
+    EXPECT_EQ(dlg.recorder.Count(LB_DELETESTRING), 1);
+    // The copy goes in before the original comes out.
+    const auto firstOf = [&](UINT nMsg) {
+        return std::find_if(dlg.recorder.messages.begin(), dlg.recorder.messages.end(),
+                            [&](const MSG& msg) { return msg.message == nMsg; });
+    };
+    EXPECT_LT(firstOf(LB_INSERTSTRING), firstOf(LB_DELETESTRING));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gestures that move nothing
+
+TEST_F(ListFixture, ReleaseOutsideMovesNothingSendsNothingAndRepaints)
+{
+    const RECT rect = Client();
+    const POINT ptOutside[] = { { rect.right + 30, 40 }, { -30, 40 } };
+    for (const POINT& pt : ptOutside)
+    {
+        Down(OnItem(3));
+        Move(OnItem(3));
+        Move(OnItem(8));
+        dlg.recorder.Clear();
+        dlg.commands.clear();
+        Up(pt);
+        EXPECT_EQ(Order(), Identity(50));
+        EXPECT_EQ(SelChanges(), 0);
+        EXPECT_GE(dlg.recorder.Count(WM_PAINT), 1);
+        EXPECT_TRUE(CaptureClient(hList).RowsOf(crBlack, 80, 200).empty()) << "marker left behind";
+        EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
+        EXPECT_EQ(dlg.m_wndList.DragIndex(), -1);
+        EXPECT_FALSE(dlg.m_wndList.Captured());
+    }
+}
+
+TEST_F(ListFixture, ClickWithoutMoveSelectsAndMovesNothing)
+{
+    dlg.recorder.Clear();
+    Down(OnItem(7));
+    Up(OnItem(7));
+    EXPECT_EQ(CurSel(), 7);
+    EXPECT_EQ(Order(), Identity(50));
+    EXPECT_EQ(dlg.recorder.Count(LB_INSERTSTRING), 0);
+    // Only the list box's own selection change, as a plain list box sends it.
+    EXPECT_EQ(SelChanges(), 1);
+    EXPECT_FALSE(dlg.m_wndList.Captured());
+    // The pick ended with the press: a later move with the button held starts nothing.
+    Move(OnItem(2));
+    EXPECT_FALSE(dlg.m_wndList.Captured());
+    EXPECT_EQ(dlg.m_wndList.DragIndex(), -1);
+}
+
+TEST_F(ShortListFixture, PressBelowTheLastItemPicksNothing)
+{
+    dlg.recorder.Clear();
+    Down(BelowLastItem());
+    EXPECT_EQ(dlg.m_wndList.DragIndex(), -1);
+    EXPECT_EQ(dlg.recorder.Count(LB_SETCURSEL), 0);
+    const Snapshot before = CaptureClient(hList);
+    // With the button held and nothing picked, nothing happens: no capture, no marker.
+    Move(OnItem(2));
+    Move(OnItem(4));
+    EXPECT_FALSE(dlg.m_wndList.Captured());
+    EXPECT_TRUE(CaptureClient(hList).RowsOf(crBlack, 80, 150).empty());
+    Up(OnItem(4));
+    EXPECT_EQ(Order(), Identity(8));
+    EXPECT_EQ(dlg.recorder.Count(LB_INSERTSTRING), 0);
+    (void)before;
+}
+
+TEST_F(ListFixture, MoveWithButtonHeldAfterAPressElsewhereStartsNoDrag)
+{
+    Down(OnItem(4));
+    // The press ends somewhere else: another window takes the capture, the button comes up there.
+    HWND hOK = ::GetDlgItem(dlg.m_hWnd, IDOK);
+    ::SetCapture(hOK);
+    ::ReleaseCapture();
+    PumpMessages();
+    Move(OnItem(9));
+    EXPECT_FALSE(dlg.m_wndList.Captured());
+    EXPECT_NE(::GetCapture(), hList);
+    Up(OnItem(9));
+    EXPECT_EQ(Order(), Identity(50));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drags that end without their button-up
+
+struct Interruption
+{
+    const char* name;
+    bool bBeforeFirstMove;   // also try it between the press and the first move
+    bool bListNotifies;      // the list box's own handling announces its selection
+    std::function<void(CListHostDlg&, HWND)> act;
+};
+
+class InterruptedDrag : public ListFixture, public ::testing::WithParamInterface<Interruption>
+{
+};
+
+TEST_P(InterruptedDrag, EndsCleanlyWithNothingMoved)
+{
+    for (bool bMoved : { true, false })
+    {
+        if (!bMoved && !GetParam().bBeforeFirstMove)
+            continue;
+        SCOPED_TRACE(bMoved ? "during a drag" : "after a press without a move");
+        Down(OnItem(3));
+        if (bMoved)
+        {
+            Move(OnItem(3));
+            Move(OnItem(8));
+            ASSERT_TRUE(dlg.m_wndList.Captured());
+        }
+        dlg.commands.clear();
+        GetParam().act(dlg, hList);
+        PumpMessages();
+
+        EXPECT_TRUE(::IsWindowVisible(dlg.m_hWnd)) << "the dialog closed";
+        EXPECT_NE(::GetCapture(), hList);
+        if (bMoved)
+        {
+            // The control announces nothing; the list box's own focus handling may.
+            if (!GetParam().bListNotifies)
+            {
+                EXPECT_EQ(SelChanges(), 0);
+            }
+            EXPECT_EQ(dlg.m_wndList.DragIndex(), -1);
+            EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 0);
+            EXPECT_TRUE(CaptureClient(hList).RowsOf(crBlack, 80, 200).empty()) << "marker left behind";
+        }
+
+        // More moves with the button held, and the button-up that finally comes, move nothing.
+        Move(OnItem(10));
+        EXPECT_FALSE(dlg.m_wndList.Captured());
+        EXPECT_TRUE(CaptureClient(hList).RowsOf(crBlack, 80, 200).empty());
+        Up(OnItem(10));
+        EXPECT_EQ(Order(), Identity(50));
+        EXPECT_FALSE(dlg.m_wndList.Captured());
+        EXPECT_EQ(dlg.m_wndList.DragIndex(), -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, InterruptedDrag, ::testing::Values(
+    Interruption{ "CaptureStolen", true, false, [](CListHostDlg& d, HWND) { ::SetCapture(::GetDlgItem(d.m_hWnd, IDOK)); } },
+    Interruption{ "CaptureReleasedByOthers", true, false, [](CListHostDlg&, HWND) { ::ReleaseCapture(); } },
+    Interruption{ "Escape", false, false, [](CListHostDlg&, HWND h) {
+        ::PostMessageA(h, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+        ::PostMessageA(h, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    } },
+    Interruption{ "FocusLost", true, true, [](CListHostDlg& d, HWND) { ::SetFocus(::GetDlgItem(d.m_hWnd, IDOK)); } }),
+    [](const ::testing::TestParamInfo<Interruption>& info) { return std::string(info.param.name); });
+
+TEST_F(ListFixture, EscapeWithoutADragStillClosesTheDialog)
+{
+    ::SetFocus(hList);
+    ::PostMessageA(hList, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    PumpMessages();
+    const bool bCancelled = std::any_of(dlg.commands.begin(), dlg.commands.end(),
+                                        [](const Command& c) { return LOWORD(c.wParam) == IDCANCEL; });
+    EXPECT_TRUE(bCancelled);
+}
+
+TEST_F(ListFixture, OwnReleaseAtTheDropIsNotALostCapture)
+{
+    // The control's own ReleaseCapture in the button-up must not cancel the drop it is making.
+    Down(OnItem(0));
+    Move(OnItem(0));
+    Move(OnItem(3));
+    Up(OnItem(3));
+    EXPECT_EQ(Order(), Moved(50, 0, 2));
+    EXPECT_EQ(SelChanges(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A failing insertion loses nothing
+
+TEST_F(ListFixture, FailedInsertionLeavesTheListAsItWas)
+{
+    for (LRESULT lFailure : { static_cast<LRESULT>(LB_ERR), static_cast<LRESULT>(LB_ERRSPACE) })
+    {
+        dlg.recorder.filter = [lFailure](UINT nMsg, WPARAM, LPARAM, LRESULT* pResult) {
+            if (nMsg != LB_INSERTSTRING)
+                return false;
+            *pResult = lFailure;
+            return true;
+        };
+        const std::pair<int, int> drags[] = { { 2, 9 }, { 9, 2 } };
+        for (const auto& drag : drags)
+        {
+            SCOPED_TRACE(drag.first);
+            dlg.commands.clear();
+            Down(OnItem(drag.first));
+            Move(OnItem(drag.first));
+            Move(OnItem(drag.second));
+            Up(OnItem(drag.second));
+            EXPECT_EQ(Order(), Identity(50));
+            EXPECT_EQ(Count(), 50);
+            EXPECT_EQ(CurSel(), drag.first);
+            EXPECT_TRUE(CaptureClient(hList).RowsOf(crBlack, 80, 200).empty());
+            EXPECT_EQ(SelChanges(), 1);
+        }
+    }
+    dlg.recorder.filter = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The drop marker in pixels
+
+class MarkerFixture : public ShortListFixture
+{
+protected:
+    // The black rows in the middle of the list's width, away from the item texts.
+    std::vector<int> BlackRows() const
+    {
+        const RECT rect = Client();
+        return CaptureClient(hList).RowsOf(crBlack, rect.right / 2, rect.right - 4);
+    }
+    std::vector<int> Rows(int y0, int y1) const
+    {
+        std::vector<int> rows;
+        for (int y = y0; y <= y1; ++y)
+            rows.push_back(y);
+        return rows;
+    }
+};
+
+TEST_F(MarkerFixture, StandsAtTheTopOfTheItemUnderThePointerAndMovesWithIt)
+{
+    Down(OnItem(1));
+    Move(OnItem(1));
+    EXPECT_TRUE(BlackRows().empty()) << "a marker at the dragged item's own index";
+
+    Move(OnItem(4));
+    const RECT rect4 = ItemRect(hList, 4);
+    // Two pixels wide, drawn at r.top + 1: rows r.top and r.top + 1.
+    EXPECT_EQ(BlackRows(), Rows(rect4.top, rect4.top + 1));
+
+    Move(OnItem(6));
+    const RECT rect6 = ItemRect(hList, 6);
+    EXPECT_EQ(BlackRows(), Rows(rect6.top, rect6.top + 1)) << "the old marker was not erased";
+
+    Move(BelowLastItem());
+    const RECT rectLast = ItemRect(hList, 7);
+    // The end position: on the last item's bottom edge.
+    EXPECT_EQ(BlackRows(), Rows(rectLast.bottom - 1, rectLast.bottom));
+
+    Move(OnItem(1));
+    EXPECT_TRUE(BlackRows().empty());
+
+    Move(OnItem(3));
+    Up(POINT{ Client().right + 20, 10 });
+    EXPECT_TRUE(BlackRows().empty()) << "a cancelled drag left its marker";
+}
+
+TEST_F(MarkerFixture, MovesWithinOneDropPositionDrawNothing)
+{
+    Down(OnItem(1));
+    Move(OnItem(1));
+    Move(OnItem(4));
+    const RECT rect4 = ItemRect(hList, 4);
+    dlg.recorder.Clear();
+    for (int y = rect4.top; y < rect4.bottom; y += 3)
+        Move(POINT{ 30, y });
+    EXPECT_EQ(dlg.recorder.Count(LB_GETITEMRECT), 0) << "the marker was redrawn";
+    EXPECT_EQ(BlackRows(), Rows(rect4.top, rect4.top + 1));
+    Up(OnItem(4));
+}
+
+TEST_F(ListFixture, NoMarkerForAPositionOutOfView)
+{
+    Down(OnItem(2));
+    Move(OnItem(2));
+    const Snapshot before = CaptureClient(hList);
+    // Item 40 is below the visible rows, and with fifty items the end position is too.
+    dlg.m_wndList.MoveMarker(40);
+    EXPECT_EQ(CaptureClient(hList).Differences(before), 0);
+    dlg.m_wndList.MoveMarker(-1);
+    EXPECT_EQ(CaptureClient(hList).Differences(before), 0);
+    // Scrolled above the top.
+    Move(OnItem(5));
+    SetTopIndex(10);
+    const Snapshot scrolled = CaptureClient(hList);
+    dlg.m_wndList.MoveMarker(3);
+    EXPECT_EQ(CaptureClient(hList).Differences(scrolled), 0);
+    Up(POINT{ -20, 10 });
+}
+
+// ---------------------------------------------------------------------------------------------
+// In the program's own dialog
+
+TEST(MainDialog, LabelShowsTheDroppedItem)
+{
+    CMarlowickDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_MAIN_DIALOG));
+    HWND hList = ::GetDlgItem(dlg.m_hWnd, IDC_ITEM_LIST);
+    HWND hLabel = ::GetDlgItem(dlg.m_hWnd, IDC_SELECTED_ITEM);
+    PumpMessages(50);
+    EXPECT_EQ(WindowText(hLabel), "None");
+
+    SendMouse(hList, WM_LBUTTONDOWN, MK_LBUTTON, PointInItem(hList, 6));
+    SendMouse(hList, WM_MOUSEMOVE, MK_LBUTTON, PointInItem(hList, 6));
+    SendMouse(hList, WM_MOUSEMOVE, MK_LBUTTON, PointInItem(hList, 11));
+    SendMouse(hList, WM_LBUTTONUP, 0, PointInItem(hList, 11));
+    PumpMessages();
+
+    EXPECT_EQ(WindowText(hLabel), "Item 7");
+    const std::vector<std::string> texts = ReadTexts(hList);
+    ASSERT_EQ(texts.size(), 50u);
+    EXPECT_EQ(texts[10], "Item 7");
+    EXPECT_EQ(texts[11], "Item 12");
+    dlg.DestroyWindow();
+}

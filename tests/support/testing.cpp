@@ -167,3 +167,66 @@ namespace testing_support
         return ::CallWindowProcA(pfnOld, hWnd, nMsg, wParam, lParam);
     }
 }
+
+namespace testing_support
+{
+    std::vector<int> Snapshot::RowsOf(COLORREF cr, int x0, int x1) const
+    {
+        std::vector<int> rows;
+        for (int y = 0; y < height; ++y)
+        {
+            bool bAll = x0 < x1;
+            for (int x = x0; x < x1 && bAll; ++x)
+                bAll = At(x, y) == cr;
+            if (bAll)
+                rows.push_back(y);
+        }
+        return rows;
+    }
+
+    int Snapshot::Differences(const Snapshot& other) const
+    {
+        if (width != other.width || height != other.height)
+            return -1;
+        int n = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            n += pixels[i] != other.pixels[i];
+        return n;
+    }
+
+    Snapshot CaptureClient(HWND hWnd)
+    {
+        Snapshot snapshot;
+        RECT rect;
+        ::GetClientRect(hWnd, &rect);
+        snapshot.width = rect.right;
+        snapshot.height = rect.bottom;
+
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi.bmiHeader.biWidth = snapshot.width;
+        bmi.bmiHeader.biHeight = -snapshot.height;   // top-down
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        bmi.bmiHeader.biCompression = BI_RGB;
+        void* pBits = NULL;
+        HDC hdcWindow = ::GetDC(hWnd);
+        HDC hdcMem = ::CreateCompatibleDC(hdcWindow);
+        HBITMAP hbm = ::CreateDIBSection(hdcWindow, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+        HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
+        ::BitBlt(hdcMem, 0, 0, snapshot.width, snapshot.height, hdcWindow, 0, 0, SRCCOPY);
+        ::GdiFlush();
+        const DWORD* pPixel = static_cast<const DWORD*>(pBits);
+        snapshot.pixels.reserve(static_cast<size_t>(snapshot.width * snapshot.height));
+        for (int i = 0; i < snapshot.width * snapshot.height; ++i)
+        {
+            const DWORD dw = pPixel[i];   // 0x00RRGGBB
+            snapshot.pixels.push_back(RGB((dw >> 16) & 0xFF, (dw >> 8) & 0xFF, dw & 0xFF));
+        }
+        ::SelectObject(hdcMem, hOld);
+        ::DeleteObject(hbm);
+        ::DeleteDC(hdcMem);
+        ::ReleaseDC(hWnd, hdcWindow);
+        return snapshot;
+    }
+}

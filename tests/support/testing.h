@@ -61,3 +61,21 @@ namespace testing_support
         WNDPROC m_pfnOld = NULL;
     };
 }
+
+namespace testing_support
+{
+    // The client area of a window as it stands on the screen, one COLORREF a pixel, row by row.
+    struct Snapshot
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<COLORREF> pixels;
+
+        COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+        // The rows in which every pixel from x0 to x1 (exclusive) has the colour.
+        std::vector<int> RowsOf(COLORREF cr, int x0, int x1) const;
+        // How many pixels differ from another snapshot of the same size.
+        int Differences(const Snapshot& other) const;
+    };
+    Snapshot CaptureClient(HWND hWnd);
+}
