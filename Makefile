@@ -27,6 +27,15 @@ test: build
 	@printf 'subdirs("x86" "x64")\n' > build/CTestTestfile.cmake
 	@tools/wine-session ctest --test-dir build --output-on-failure --timeout 300
 
+bench: setup
+	@$(MAKE) --no-print-directory build-x86 build-x64
+	@cmake --build build/x86 -j $(JOBS) --target benchmarks
+	@cmake --build build/x64 -j $(JOBS) --target benchmarks
+	@tools/wine-session bench/run
+
+screenshots: setup build-x86
+	@tools/wine-session tools/screenshots build/x86/bin/Marlowick.exe
+
 icon:
 	@tools/make-icon
 

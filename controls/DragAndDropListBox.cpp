@@ -25,6 +25,7 @@ BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
     ON_WM_KILLFOCUS()
     ON_WM_GETDLGCODE()
     ON_WM_KEYDOWN()
+    ON_WM_SYSKEYDOWN()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -187,6 +188,44 @@ void CDragAndDropListBox::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*
     Default();
 }
 
+void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags)
+{
+    // Alt+Up and Alt+Down: the list box gives them no meaning of its own.
+    if ((nChar == VK_UP || nChar == VK_DOWN) && (nFlags & KF_ALTDOWN) != 0)
+    {
+        if (m_nDragIndex == -1)
+            MoveSelectedItem(nChar == VK_UP ? -1 : +1);
+        return;
+    }
+    Default();
+}
+
+void CDragAndDropListBox::MoveSelectedItem(int nDirection)
+{
+    const int nFrom = GetCurSel();
+    const int nTo = nFrom + nDirection;
+    if (nFrom == LB_ERR || nTo < 0 || nTo >= GetCount())
+        return;
+
+    // Moving down means going in front of the item after the next one, or to the end.
+    const int nInFrontOf = nDirection < 0 ? nTo : (nTo + 1 < GetCount() ? nTo + 1 : -1);
+    const int nNew = MoveItem(nFrom, nInFrontOf);
+    if (nNew == LB_ERR)
+        return;
+
+    // Scroll only if the item was about to leave the visible rows.
+    CRect rectClient;
+    GetClientRect(rectClient);
+    const int nVisible = std::max(rectClient.Height() / std::max(GetItemHeight(0), 1), 1);
+    const int nTopIndex = GetTopIndex();
+    if (nNew < nTopIndex)
+        SetTopIndex(nNew);
+    else if (nNew >= nTopIndex + nVisible)
+        SetTopIndex(nNew - nVisible + 1);
+
+    NotifySelChange();
+}
+
 void CDragAndDropListBox::OnDestroy()
 {
     // The window's timers and capture go with it; the object is left idle for a new window.
@@ -272,7 +311,12 @@ void CDragAndDropListBox::DropDraggedItem()
     const BOOL bNamesPlace = m_nDropIndex == -1 || (m_nDropIndex >= 0 && m_nDropIndex < nCount);
     if (m_nDragIndex != m_nDropIndex && bNamesPlace)
         MoveItem(m_nDragIndex, m_nDropIndex);
+    NotifySelChange();
+}
 
+void CDragAndDropListBox::NotifySelChange()
+{
+    // Sent, not posted: the parent's handler has run when this returns.
     CWnd* pParent = GetParent();
     if (pParent != NULL)
     {
@@ -316,6 +360,10 @@ int CDragAndDropListBox::MoveItem(int nFrom, int nTo)
     SendMessage(WM_SETREDRAW, TRUE);
     InvalidateRect(NULL, TRUE);
     UpdateWindow();
+
+    // Screen readers read the list again when its children are reordered.
+    if (nNew != LB_ERR && nNew != nFrom)
+        ::NotifyWinEvent(EVENT_OBJECT_REORDER, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
     return nNew;
 }
 

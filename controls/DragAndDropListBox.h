@@ -5,6 +5,10 @@
 // each release inside the list the parent receives WM_COMMAND with LBN_SELCHANGE, exactly like
 // the list box's own selection-change notification.
 //
+// Without a mouse: Alt+Down and Alt+Up move the selected item one place down or up, with the
+// same notification. After every move the list raises EVENT_OBJECT_REORDER, so that assistive
+// technology reads the list again.
+//
 // Attach it to a standard LISTBOX of a dialog template (single selection, not sorted, not owner
 // drawn) with DDX_Control or SubclassDlgItem.
 #pragma once
@@ -28,6 +32,7 @@ protected:
     afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg UINT OnGetDlgCode();
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnDestroy();
 
     // Moves the drop marker: erases it at m_nDropIndex, stores nNewDropIndex there and draws
@@ -54,4 +59,8 @@ private:
     // Moves item nFrom (text and item data) in front of item nTo (-1: to the end) and selects
     // it; returns its new index, or LB_ERR with the list untouched if it could not be moved.
     int MoveItem(int nFrom, int nTo);
+    // The keyboard move: the selected item one place up (-1) or down (+1).
+    void MoveSelectedItem(int nDirection);
+    // Tells the parent, as the list box itself does, that the selection may have changed.
+    void NotifySelChange();
 };
