@@ -40,6 +40,10 @@ CDragAndDropListBox::~CDragAndDropListBox()
 
 void CDragAndDropListBox::OnLButtonDown(UINT /*nFlags*/, CPoint point)
 {
+    // A drag whose button-up never came ends here, before the list box takes the capture anew.
+    if (IsDragging())
+        CancelDrag();
+
     // The list box selects, takes the focus and the capture, and starts its own tracking.
     Default();
 

@@ -166,6 +166,31 @@ TEST_F(AutoScrollFixture, TicksKeepSteppingWhileThePointerStays)
     EndDrag();
 }
 
+// What the list box's own drag-select tracking does with the button held beyond its edge, and
+// why the control keeps mouse moves from it during a drag: it scrolls by itself, on its own
+// timer, and moves the selection with it.
+TEST(PlainListBox, ScrollsAndSelectsByItselfBeyondItsEdge)
+{
+    CDialog dlg(IDD_MAIN_DIALOG);
+    ASSERT_TRUE(dlg.Create(IDD_MAIN_DIALOG));
+    HWND hList = ::GetDlgItem(dlg.m_hWnd, IDC_ITEM_LIST);
+    for (int n = 1; n <= 50; ++n)
+        ::SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Item"));
+    RECT rect;
+    ::GetClientRect(hList, &rect);
+    SendMouse(hList, WM_LBUTTONDOWN, MK_LBUTTON, PointInItem(hList, 1));
+    SendMouse(hList, WM_MOUSEMOVE, MK_LBUTTON, PointInItem(hList, 2));
+    SendMouse(hList, WM_MOUSEMOVE, MK_LBUTTON, POINT{ 30, rect.bottom + 5 });
+    PumpMessages(1000);
+    const int nTop = static_cast<int>(::SendMessageA(hList, LB_GETTOPINDEX, 0, 0));
+    const int nSel = static_cast<int>(::SendMessageA(hList, LB_GETCURSEL, 0, 0));
+    SendMouse(hList, WM_LBUTTONUP, 0, POINT{ 30, rect.bottom + 5 });
+    // Far more than four steps of 250 ms, with the selection carried along.
+    EXPECT_GT(nTop, 5);
+    EXPECT_GT(nSel, 16);
+    dlg.DestroyWindow();
+}
+
 TEST_F(AutoScrollFixture, BackOverTheListOrBesideItStopsTheTimers)
 {
     const POINT ptStops[] = { { 30, 40 }, { -30, 40 } };

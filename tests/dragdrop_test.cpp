@@ -432,3 +432,29 @@ TEST(MainDialog, LabelShowsTheDroppedItem)
     EXPECT_EQ(texts[11], "Item 12");
     dlg.DestroyWindow();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Presses that come differently
+
+TEST_F(ListFixture, APressDuringADragEndsTheOldDragFirst)
+{
+    Down(OnItem(2));
+    Move(OnItem(2));
+    Move(OnItem(6));
+    Move(POINT{ 30, Client().bottom + 20 });   // the scroll timer runs
+    ASSERT_NE(dlg.m_wndList.ScrollInterval(), 0);
+    // A press with no button-up before it: the old drag is over, nothing moved.
+    Down(OnItem(9));
+    EXPECT_EQ(Order(), Identity(50));
+    EXPECT_EQ(dlg.m_wndList.DragIndex(), 9);
+    EXPECT_FALSE(dlg.m_wndList.Captured());
+    dlg.recorder.Clear();
+    PumpMessages(400);
+    EXPECT_EQ(dlg.recorder.Count(WM_TIMER, IDT_SCROLL_DOWN), 0);
+    EXPECT_TRUE(CaptureClient(hList).RowsOf(crBlack, 80, 200).empty());
+    // And the new press drags as usual.
+    Move(OnItem(9));
+    Move(OnItem(11));
+    Up(OnItem(11));
+    EXPECT_EQ(Order()[10], 10);
+}
