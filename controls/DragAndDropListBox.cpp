@@ -132,7 +132,8 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
 
     CRect rectClient;
     GetClientRect(rectClient);
-    if (rectClient.PtInRect(point))
+    const BOOL bDrop = rectClient.PtInRect(point);
+    if (bDrop)
     {
         DropDraggedItem();
     }
@@ -144,9 +145,11 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
     m_nDragIndex = -1;
     m_nDropIndex = -1;
 
-    // This button-up stays with the control. The list box's own tracking ended when the capture
-    // was released, and its button-up would only announce one more selection change: a second
-    // one after a drop, a false one after a cancelled drag.
+    // After a drop this button-up stays with the control: the list box would announce a second
+    // selection change. After a cancel the list box announces, as after any press, the
+    // selection that the press made.
+    if (!bDrop)
+        Default();
 }
 
 void CDragAndDropListBox::OnTimer(UINT_PTR nIDEvent)

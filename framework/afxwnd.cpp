@@ -4,8 +4,11 @@
 
 namespace
 {
-    // Window property that links an attached window to its CWnd object.
+    // Window properties: the CWnd object attached to a window, and the procedure the window
+    // had before it was subclassed. The second outlives the first when another procedure was
+    // put on top of ours: messages then still come through AfxWndProc and must reach it.
     const char szWndProp[] = "Marlowick.CWnd";
+    const char szSuperProp[] = "Marlowick.Super";
 
     // The message being handled on this (the only GUI) thread, and how deeply dispatches nest.
     MSG g_msgCurrent;
@@ -94,6 +97,7 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
     {
         // The window's last message: give it its previous procedure back and let go of it.
         pWnd->UnsubclassWindow();
+        ::RemovePropA(hWnd, szSuperProp);
         pWnd->PostNcDestroy();
     }
 
@@ -109,9 +113,16 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (pWnd == NULL)
+    if (pWnd != NULL)
+        return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
+
+    // No object any more, but a later subclass still calls us: hand on to the old procedure.
+    WNDPROC pfnSuper = reinterpret_cast<WNDPROC>(::GetPropA(hWnd, szSuperProp));
+    if (pfnSuper == NULL)
         return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
-    return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
+    if (nMsg == WM_NCDESTROY)
+        ::RemovePropA(hWnd, szSuperProp);
+    return ::CallWindowProcA(pfnSuper, hWnd, nMsg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -195,6 +206,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     }
     ASSERT(pfnOld != &AfxWndProc);
     m_pfnSuper = pfnOld;
+    ::SetPropA(hWnd, szSuperProp, reinterpret_cast<HANDLE>(pfnOld));
     return TRUE;
 }
 
@@ -210,9 +222,13 @@ HWND CWnd::UnsubclassWindow()
     ASSERT(m_hWnd != NULL);
     if (m_pfnSuper != NULL)
     {
-        // Only put the old procedure back if nobody subclassed the window after us.
+        // Only put the old procedure back if nobody subclassed the window after us; otherwise
+        // AfxWndProc keeps handing messages on to it.
         if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC)) == &AfxWndProc)
+        {
             ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+            ::RemovePropA(m_hWnd, szSuperProp);
+        }
         m_pfnSuper = NULL;
     }
     return Detach();

@@ -132,7 +132,7 @@ TEST_F(ListFixture, DropRunsWithRedrawOffAndRepaintsOnce)
 // ---------------------------------------------------------------------------------------------
 // Gestures that move nothing
 
-TEST_F(ListFixture, ReleaseOutsideMovesNothingSendsNothingAndRepaints)
+TEST_F(ListFixture, ReleaseOutsideMovesNothingAndRepaints)
 {
     const RECT rect = Client();
     const POINT ptOutside[] = { { rect.right + 30, 40 }, { -30, 40 } };
@@ -145,7 +145,11 @@ TEST_F(ListFixture, ReleaseOutsideMovesNothingSendsNothingAndRepaints)
         dlg.commands.clear();
         Up(pt);
         EXPECT_EQ(Order(), Identity(50));
-        EXPECT_EQ(SelChanges(), 0);
+        // The control sends no drop notification; the list box announces, as after any
+        // press, the selection the press made.
+        const std::vector<Command> selChanges = SelChangeCommands();
+        ASSERT_EQ(selChanges.size(), 1u);
+        EXPECT_EQ(selChanges[0].nCurSel, 3);
         EXPECT_GE(dlg.recorder.Count(WM_PAINT), 1);
         EXPECT_TRUE(CaptureClient(hList).RowsOf(crBlack, 80, 200).empty()) << "marker left behind";
         EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
@@ -430,6 +434,15 @@ TEST(MainDialog, LabelShowsTheDroppedItem)
     ASSERT_EQ(texts.size(), 50u);
     EXPECT_EQ(texts[10], "Item 7");
     EXPECT_EQ(texts[11], "Item 12");
+
+    // A drag released outside moves nothing, and the label still follows the selection.
+    SendMouse(hList, WM_LBUTTONDOWN, MK_LBUTTON, PointInItem(hList, 2));
+    SendMouse(hList, WM_MOUSEMOVE, MK_LBUTTON, PointInItem(hList, 2));
+    SendMouse(hList, WM_MOUSEMOVE, MK_LBUTTON, PointInItem(hList, 8));
+    SendMouse(hList, WM_LBUTTONUP, 0, POINT{ -40, 30 });
+    PumpMessages();
+    EXPECT_EQ(ReadTexts(hList), texts);
+    EXPECT_EQ(WindowText(hLabel), "Item 3");
     dlg.DestroyWindow();
 }
 
