@@ -1,0 +1,221 @@
+// e2e_probe: looks at the running Marlowick dialog from another process, for tests/e2e/run and
+// tools/screenshots, which drive the program with real input through the X server. It changes
+// nothing in the program: it only reads, one command a run, and prints key=value lines.
+//
+//   e2e_probe exists            exit code 0 if the dialog is open, 1 if not
+//   e2e_probe state             the list's items in order, selection, top index, the label
+//   e2e_probe geometry [i...]   dialog rectangle, list client area and item height on the screen,
+//                               the screen rectangle of each item i, the close box's centre
+//   e2e_probe gui               which of the dialog's windows is active, has the focus, the capture
+//   e2e_probe hit X Y           the dialog's WM_NCHITTEST answer for the screen point X,Y
+//
+// Only messages that Wine and Windows carry across processes are used: the wide forms of
+// LB_GETTEXT and WM_GETTEXT (the buffer is copied back), and plain numbers. LB_GETITEMRECT
+// would leave its RECT in this process's memory, so item rectangles are worked out here from
+// the client area, the item height and the top index, as the list box lays them out.
+#include <windows.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+    const int nListId = 1000;
+    const int nLabelId = 1001;
+    const UINT nTimeout = 5000;   // ms for one cross-process message
+
+    bool Send(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam, LRESULT& result)
+    {
+        DWORD_PTR dwResult = 0;
+        if (!SendMessageTimeoutW(hWnd, nMsg, wParam, lParam, SMTO_ABORTIFHUNG, nTimeout, &dwResult))
+            return false;
+        result = static_cast<LRESULT>(dwResult);
+        return true;
+    }
+
+    std::string Utf8(const std::wstring& text)
+    {
+        if (text.empty())
+            return std::string();
+        const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                          NULL, 0, NULL, NULL);
+        std::string out(static_cast<size_t>(n), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], n,
+                            NULL, NULL);
+        return out;
+    }
+
+    bool ItemText(HWND hList, int nIndex, std::string& text)
+    {
+        LRESULT nLength = 0;
+        if (!Send(hList, LB_GETTEXTLEN, static_cast<WPARAM>(nIndex), 0, nLength) || nLength < 0)
+            return false;
+        std::vector<WCHAR> buffer(static_cast<size_t>(nLength) + 1, L'\0');
+        LRESULT nCopied = 0;
+        if (!Send(hList, LB_GETTEXT, static_cast<WPARAM>(nIndex),
+                  reinterpret_cast<LPARAM>(buffer.data()), nCopied) || nCopied < 0)
+            return false;
+        text = Utf8(std::wstring(buffer.data(), static_cast<size_t>(nCopied)));
+        return true;
+    }
+
+    bool WindowText(HWND hWnd, std::string& text)
+    {
+        WCHAR buffer[512] = {};
+        LRESULT nCopied = 0;
+        if (!Send(hWnd, WM_GETTEXT, sizeof(buffer) / sizeof(buffer[0]),
+                  reinterpret_cast<LPARAM>(buffer), nCopied) || nCopied < 0)
+            return false;
+        text = Utf8(std::wstring(buffer, static_cast<size_t>(nCopied)));
+        return true;
+    }
+
+    int Fail(const char* what)
+    {
+        std::fprintf(stderr, "e2e_probe: %s\n", what);
+        return 2;
+    }
+
+    int State(HWND hDlg, HWND hList)
+    {
+        LRESULT nCount = 0, nSel = 0, nTop = 0;
+        if (!Send(hList, LB_GETCOUNT, 0, 0, nCount) || !Send(hList, LB_GETCURSEL, 0, 0, nSel) ||
+            !Send(hList, LB_GETTOPINDEX, 0, 0, nTop))
+            return Fail("the list does not answer");
+        std::string items;
+        for (int i = 0; i < static_cast<int>(nCount); ++i)
+        {
+            std::string text;
+            if (!ItemText(hList, i, text))
+                return Fail("cannot read an item");
+            if (i > 0)
+                items += ',';
+            items += text;
+        }
+        std::string label;
+        HWND hLabel = GetDlgItem(hDlg, nLabelId);
+        if (hLabel == NULL || !WindowText(hLabel, label))
+            return Fail("cannot read the label");
+        std::printf("count=%d\n", static_cast<int>(nCount));
+        std::printf("sel=%d\n", static_cast<int>(nSel));
+        std::printf("top=%d\n", static_cast<int>(nTop));
+        std::printf("label=%s\n", label.c_str());
+        std::printf("items=%s\n", items.c_str());
+        return 0;
+    }
+
+    int Geometry(HWND hDlg, HWND hList, int argc, char** argv)
+    {
+        RECT rectWindow, rectClient;
+        POINT ptOrigin = {0, 0};
+        if (!GetWindowRect(hDlg, &rectWindow) || !GetClientRect(hList, &rectClient) ||
+            !ClientToScreen(hList, &ptOrigin))
+            return Fail("cannot read the window rectangles");
+        LRESULT nItemHeight = 0, nTop = 0, nCount = 0;
+        if (!Send(hList, LB_GETITEMHEIGHT, 0, 0, nItemHeight) ||
+            !Send(hList, LB_GETTOPINDEX, 0, 0, nTop) || !Send(hList, LB_GETCOUNT, 0, 0, nCount))
+            return Fail("the list does not answer");
+
+        std::printf("window=%ld %ld %ld %ld\n", rectWindow.left, rectWindow.top, rectWindow.right,
+                    rectWindow.bottom);
+        std::printf("client_origin=%ld %ld\n", ptOrigin.x, ptOrigin.y);
+        std::printf("client_size=%ld %ld\n", rectClient.right, rectClient.bottom);
+        std::printf("item_height=%d\n", static_cast<int>(nItemHeight));
+        std::printf("top=%d\n", static_cast<int>(nTop));
+        std::printf("count=%d\n", static_cast<int>(nCount));
+
+        // The close box: the right end of the caption, inside the frame, one caption button wide.
+        const int nFrameX = GetSystemMetrics(SM_CXFIXEDFRAME);
+        const int nFrameY = GetSystemMetrics(SM_CYFIXEDFRAME);
+        const int nButton = GetSystemMetrics(SM_CXSIZE);
+        const int nCaption = GetSystemMetrics(SM_CYCAPTION);
+        std::printf("close_box=%ld %ld\n", rectWindow.right - nFrameX - nButton / 2,
+                    rectWindow.top + nFrameY + nCaption / 2);
+
+        // Items stand one below the other from the top of the client area, the top index first.
+        for (int i = 2; i < argc; ++i)
+        {
+            const int nIndex = std::atoi(argv[i]);
+            const long nTopY = ptOrigin.y + (nIndex - static_cast<long>(nTop)) * nItemHeight;
+            std::printf("item%d=%ld %ld %ld %ld\n", nIndex, ptOrigin.x, nTopY,
+                        ptOrigin.x + rectClient.right, nTopY + static_cast<long>(nItemHeight));
+        }
+        return 0;
+    }
+
+    const char* Name(HWND hWnd, HWND hDlg, HWND hList)
+    {
+        if (hWnd == NULL)
+            return "none";
+        if (hWnd == hList)
+            return "list";
+        if (hWnd == hDlg)
+            return "dialog";
+        if (hWnd == GetDlgItem(hDlg, IDOK))
+            return "ok";
+        return "other";
+    }
+
+    int Gui(HWND hDlg, HWND hList)
+    {
+        GUITHREADINFO info;
+        std::memset(&info, 0, sizeof(info));
+        info.cbSize = sizeof(info);
+        const DWORD dwThread = GetWindowThreadProcessId(hDlg, NULL);
+        if (!GetGUIThreadInfo(dwThread, &info))
+            return Fail("GetGUIThreadInfo failed");
+        std::printf("active=%s\n", Name(info.hwndActive, hDlg, hList));
+        std::printf("focus=%s\n", Name(info.hwndFocus, hDlg, hList));
+        std::printf("capture=%s\n", Name(info.hwndCapture, hDlg, hList));
+        std::printf("foreground=%s\n", Name(GetForegroundWindow(), hDlg, hList));
+        return 0;
+    }
+
+    int Hit(HWND hDlg, int argc, char** argv)
+    {
+        if (argc < 4)
+            return Fail("hit needs X Y");
+        const int x = std::atoi(argv[2]);
+        const int y = std::atoi(argv[3]);
+        LRESULT nHit = 0;
+        if (!Send(hDlg, WM_NCHITTEST, 0, MAKELPARAM(x, y), nHit))
+            return Fail("the dialog does not answer");
+        std::printf("hit=%d\n", static_cast<int>(nHit));
+        return 0;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fprintf(stderr, "usage: e2e_probe exists|state|geometry [index...]|gui|hit X Y\n");
+        return 2;
+    }
+    const std::string command = argv[1];
+
+    HWND hDlg = FindWindowA(NULL, "Marlowick");
+    if (command == "exists")
+        return hDlg != NULL && IsWindowVisible(hDlg) ? 0 : 1;
+    if (hDlg == NULL)
+        return Fail("no window \"Marlowick\"");
+    HWND hList = GetDlgItem(hDlg, nListId);
+    if (hList == NULL)
+        return Fail("the dialog has no list (id 1000)");
+
+    int nResult;
+    if (command == "state")
+        nResult = State(hDlg, hList);
+    else if (command == "geometry")
+        nResult = Geometry(hDlg, hList, argc, argv);
+    else if (command == "gui")
+        nResult = Gui(hDlg, hList);
+    else if (command == "hit")
+        nResult = Hit(hDlg, argc, argv);
+    else
+        nResult = Fail("unknown command");
+    std::fflush(stdout);
+    return nResult;
+}
