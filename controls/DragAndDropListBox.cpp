@@ -63,7 +63,16 @@ void CDragAndDropListBox::OnLButtonDown(UINT /*nFlags*/, CPoint point)
 
 void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if ((nFlags & MK_LBUTTON) == 0 || m_nDragIndex == -1)
+    if ((nFlags & MK_LBUTTON) == 0)
+    {
+        // The button is up although no button-up came: a drag under way is over.
+        if (IsDragging())
+            CancelDrag();
+        else
+            Default();
+        return;
+    }
+    if (m_nDragIndex == -1)
     {
         // No drag: the list box's own handling, drag-select included.
         Default();
@@ -80,14 +89,10 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
             Default();
             return;
         }
-        SetCapture();
-        m_bCaptured = TRUE;
-        // The drag starts over the picked item, wherever this first move went.
-        UpdateDropMarker(m_nDragIndex);
+        BeginDrag();
     }
 
-    // From here on the move is withheld from the list box: its drag-select tracking would move
-    // the selection and scroll the list on a timer of its own, away from the drop marker.
+    // The list box no longer tracks the pointer: from here on the drag is the control's alone.
     BOOL bOutside = FALSE;
     int nIndex = static_cast<int>(ItemFromPoint(point, bOutside));
     if (bOutside)
@@ -115,6 +120,26 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
         UpdateDropMarker(nIndex);
 }
 
+void CDragAndDropListBox::BeginDrag()
+{
+    // The list box's own drag-select, started by the press, would move the selection and scroll
+    // the list on a timer of its own, away from the drop marker. It ends as a click ends, at the
+    // picked item: the list box lets the capture go and announces the selection the press made.
+    CRect rectItem;
+    if (GetItemRect(m_nDragIndex, rectItem) != LB_ERR)
+    {
+        DefWindowProc(WM_LBUTTONUP, 0,
+                      MAKELPARAM(rectItem.left, rectItem.top + rectItem.Height() / 2));
+    }
+    if (m_nDragIndex == -1)
+        return;   // the parent's handler of that announcement ended the pick
+
+    SetCapture();
+    m_bCaptured = TRUE;
+    // The drag starts over the picked item, wherever this first move went.
+    UpdateDropMarker(m_nDragIndex);
+}
+
 void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
 {
     if (!IsDragging())
@@ -132,8 +157,7 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
 
     CRect rectClient;
     GetClientRect(rectClient);
-    const BOOL bDrop = rectClient.PtInRect(point);
-    if (bDrop)
+    if (rectClient.PtInRect(point))
     {
         DropDraggedItem();
     }
@@ -145,11 +169,7 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
     m_nDragIndex = -1;
     m_nDropIndex = -1;
 
-    // After a drop this button-up stays with the control: the list box would announce a second
-    // selection change. After a cancel the list box announces, as after any press, the
-    // selection that the press made.
-    if (!bDrop)
-        Default();
+    // This button-up is the control's: the list box's own tracking ended when the drag began.
 }
 
 void CDragAndDropListBox::OnTimer(UINT_PTR nIDEvent)

@@ -50,6 +50,9 @@ protected:
 
 private:
     BOOL IsDragging() const { return m_nDragIndex != -1 && m_bCaptured; }
+    // The first move with the button held after a press on an item: the drag takes over from
+    // the list box's own tracking and takes the capture.
+    void BeginDrag();
     void StopScrollTimers();
     // Ends a drag that will not be dropped: nothing moves, the marker goes, nobody is notified.
     void CancelDrag();

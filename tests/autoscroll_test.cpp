@@ -300,7 +300,8 @@ TEST_F(AutoScrollFixture, FullCarryToTheEndAndToTheTop)
     Up(OnItem(0));
     EXPECT_EQ(Order().front(), expected.back());
     EXPECT_EQ(CurSel(), 0);
-    EXPECT_EQ(SelChanges(), 2);
+    // Two drags, each announced where it began (the press's selection) and where it was dropped.
+    EXPECT_EQ(SelChanges(), 4);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -59,6 +59,11 @@ TEST_P(DropTable, MovesTheItemWithItsDataKeepsTopIndexAndNotifiesOnce)
     const POINT ptTarget = c.nOnto == kEnd ? BelowLastItem() : OnItem(c.nOnto);
     Down(OnItem(c.nFrom));
     Move(OnItem(c.nFrom));
+    // The drag takes over from the list box's own tracking, which ends as a click would end:
+    // it announces the selection the press made.
+    ASSERT_EQ(SelChanges(), 1);
+    EXPECT_EQ(SelChangeCommands()[0].nCurSel, c.nFrom);
+    dlg.commands.clear();
     Move(ptTarget);
     // The list box's own drag-select does not follow the pointer during the drag.
     EXPECT_EQ(CurSel(), c.nFrom);
@@ -67,8 +72,8 @@ TEST_P(DropTable, MovesTheItemWithItsDataKeepsTopIndexAndNotifiesOnce)
     EXPECT_EQ(Order(), Moved(c.nItems, c.nFrom, c.nExpected));
     EXPECT_EQ(CurSel(), c.nExpected);
     EXPECT_EQ(TopIndex(), nTop);
-    // One notification, in the form of the list box's own; sent, not posted, so the parent
-    // saw the item already selected at its new place.
+    // One notification at the release, in the form of the list box's own; sent, not posted,
+    // so the parent saw the item already selected at its new place.
     const std::vector<Command> selChanges = SelChangeCommands();
     ASSERT_EQ(selChanges.size(), 1u);
     EXPECT_EQ(selChanges[0].wParam, MAKEWPARAM(IDC_ITEM_LIST, LBN_SELCHANGE));
@@ -100,6 +105,7 @@ TEST_F(ListFixture, DropAtOwnIndexRepaintsNothingButStillNotifies)
     Down(OnItem(5));
     Move(OnItem(5));
     dlg.recorder.Clear();
+    dlg.commands.clear();
     Up(OnItem(5));
     EXPECT_EQ(Order(), Identity(50));
     EXPECT_EQ(CurSel(), 5);
@@ -145,11 +151,7 @@ TEST_F(ListFixture, ReleaseOutsideMovesNothingAndRepaints)
         dlg.commands.clear();
         Up(pt);
         EXPECT_EQ(Order(), Identity(50));
-        // The control sends no drop notification; the list box announces, as after any
-        // press, the selection the press made.
-        const std::vector<Command> selChanges = SelChangeCommands();
-        ASSERT_EQ(selChanges.size(), 1u);
-        EXPECT_EQ(selChanges[0].nCurSel, 3);
+        EXPECT_EQ(SelChanges(), 0);
         EXPECT_GE(dlg.recorder.Count(WM_PAINT), 1);
         EXPECT_TRUE(CaptureClient(hList).RowsOf(crBlack, 80, 200).empty()) << "marker left behind";
         EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
@@ -292,6 +294,7 @@ TEST_F(ListFixture, OwnReleaseAtTheDropIsNotALostCapture)
     Down(OnItem(0));
     Move(OnItem(0));
     Move(OnItem(3));
+    dlg.commands.clear();
     Up(OnItem(3));
     EXPECT_EQ(Order(), Moved(50, 0, 2));
     EXPECT_EQ(SelChanges(), 1);
@@ -314,9 +317,9 @@ TEST_F(ListFixture, FailedInsertionLeavesTheListAsItWas)
         for (const auto& drag : drags)
         {
             SCOPED_TRACE(drag.first);
-            dlg.commands.clear();
             Down(OnItem(drag.first));
             Move(OnItem(drag.first));
+            dlg.commands.clear();
             Move(OnItem(drag.second));
             Up(OnItem(drag.second));
             EXPECT_EQ(Order(), Identity(50));
