@@ -50,7 +50,7 @@ void CDragAndDropListBox::OnLButtonDown(UINT /*nFlags*/, CPoint point)
     m_nDragIndex = -1;
     m_nDropIndex = -1;
     m_bCaptured = FALSE;
-    m_nScrollInterval = 0;
+    StopScrollTimers();
 
     BOOL bOutside = FALSE;
     const int nIndex = static_cast<int>(ItemFromPoint(point, bOutside));
@@ -265,6 +265,10 @@ void CDragAndDropListBox::OnDestroy()
 
 void CDragAndDropListBox::StopScrollTimers()
 {
+    // A scroll timer runs only with m_nScrollInterval set: every move over the list would
+    // otherwise pay two round trips to the window manager for nothing.
+    if (m_nScrollInterval == 0)
+        return;
     KillTimer(IDT_SCROLL_DOWN);
     KillTimer(IDT_SCROLL_UP);
     m_nScrollInterval = 0;
@@ -425,7 +429,7 @@ void CDragAndDropListBox::AutoScroll(CPoint point, CRect rectClient)
 
     // Only one direction scrolls: arming one stops the other, and turning round re-arms even
     // when the period stays the same.
-    const BOOL bTurned = KillTimer(nIDOther);
+    const BOOL bTurned = m_nScrollInterval != 0 && KillTimer(nIDOther);
     if (nPeriod == m_nScrollInterval && !bTurned)
         return;
 

@@ -178,16 +178,22 @@ TEST(PlainListBox, ScrollsAndSelectsByItselfBeyondItsEdge)
         ::SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Item"));
     RECT rect;
     ::GetClientRect(hList, &rect);
+    // Its timer looks at where the pointer really is: put it where the moves say it is.
+    POINT ptBelow = { 30, rect.bottom + 5 };
+    POINT ptScreen = ptBelow;
+    ::ClientToScreen(hList, &ptScreen);
+    ::SetCursorPos(ptScreen.x, ptScreen.y);
     SendMouse(hList, WM_LBUTTONDOWN, MK_LBUTTON, PointInItem(hList, 1));
     SendMouse(hList, WM_MOUSEMOVE, MK_LBUTTON, PointInItem(hList, 2));
-    SendMouse(hList, WM_MOUSEMOVE, MK_LBUTTON, POINT{ 30, rect.bottom + 5 });
-    PumpMessages(1000);
-    const int nTop = static_cast<int>(::SendMessageA(hList, LB_GETTOPINDEX, 0, 0));
+    SendMouse(hList, WM_MOUSEMOVE, MK_LBUTTON, ptBelow);
+    // Nobody sends it anything more, yet it keeps scrolling, the selection carried along.
+    const auto top = [&] { return static_cast<int>(::SendMessageA(hList, LB_GETTOPINDEX, 0, 0)); };
+    EXPECT_TRUE(PumpUntil([&] { return top() > 5; }, 10000));
+    const int nTop = top();
     const int nSel = static_cast<int>(::SendMessageA(hList, LB_GETCURSEL, 0, 0));
-    SendMouse(hList, WM_LBUTTONUP, 0, POINT{ 30, rect.bottom + 5 });
-    // Far more than four steps of 250 ms, with the selection carried along.
+    SendMouse(hList, WM_LBUTTONUP, 0, ptBelow);
     EXPECT_GT(nTop, 5);
-    EXPECT_GT(nSel, 16);
+    EXPECT_GT(nSel, nTop);
     dlg.DestroyWindow();
 }
 

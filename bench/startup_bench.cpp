@@ -1,0 +1,268 @@
+// Start-up to the first paint on screen: launches each program given, by turns, and times it
+// from CreateProcess to
+//   idle     WaitForInputIdle returns (the program first waits for input)
+//   visible  a top-level dialog "Marlowick" of that process exists and is visible
+//   painted  the screen shows it painted: the list's client area white with the items' text
+//            in it, and the label below the list with its text (read back from the screen)
+// then closes it (WM_CLOSE) and times its exit. The child's CPU time comes from GetProcessTimes.
+//
+//   startup_bench ROUNDS LABEL PATH [LABEL PATH ...]
+//
+// Output lines: "row <TAB> startup <TAB> label <TAB> metric <TAB> value".
+#include <windows.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+    LARGE_INTEGER g_qpcFrequency;
+
+    double NowMs()
+    {
+        LARGE_INTEGER now;
+        ::QueryPerformanceCounter(&now);
+        return static_cast<double>(now.QuadPart) * 1e3 / static_cast<double>(g_qpcFrequency.QuadPart);
+    }
+
+    double Median(std::vector<double> values)
+    {
+        if (values.empty())
+            return 0;
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+
+    struct FindData
+    {
+        DWORD dwProcessId;
+        HWND hWnd;
+    };
+
+    BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam)
+    {
+        FindData* pData = reinterpret_cast<FindData*>(lParam);
+        DWORD dwPid = 0;
+        ::GetWindowThreadProcessId(hWnd, &dwPid);
+        if (dwPid != pData->dwProcessId)
+            return TRUE;
+        char szClass[16] = "", szTitle[32] = "";
+        ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+        ::GetWindowTextA(hWnd, szTitle, sizeof(szTitle));
+        if (lstrcmpA(szClass, "#32770") == 0 && lstrcmpA(szTitle, "Marlowick") == 0)
+        {
+            pData->hWnd = hWnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+    // Counts white and dark pixels of a screen rectangle.
+    void ReadScreen(const RECT& rc, int* pnWhite, int* pnDark)
+    {
+        *pnWhite = 0;
+        *pnDark = 0;
+        const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+        if (cx <= 0 || cy <= 0)
+            return;
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi.bmiHeader.biWidth = cx;
+        bmi.bmiHeader.biHeight = -cy;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        bmi.bmiHeader.biCompression = BI_RGB;
+        void* pBits = NULL;
+        HDC hdcScreen = ::GetDC(NULL);
+        HDC hdcMem = ::CreateCompatibleDC(hdcScreen);
+        HBITMAP hbm = ::CreateDIBSection(hdcScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
+        HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
+        ::BitBlt(hdcMem, 0, 0, cx, cy, hdcScreen, rc.left, rc.top, SRCCOPY);
+        ::GdiFlush();
+        const DWORD* pPixels = static_cast<const DWORD*>(pBits);
+        for (int i = 0; i < cx * cy; ++i)
+        {
+            const DWORD dw = pPixels[i] & 0xFFFFFF;
+            if (dw == 0xFFFFFF)
+                ++*pnWhite;
+            else if (((dw >> 16) & 0xFF) < 96 && ((dw >> 8) & 0xFF) < 96 && (dw & 0xFF) < 96)
+                ++*pnDark;
+        }
+        ::SelectObject(hdcMem, hOld);
+        ::DeleteObject(hbm);
+        ::DeleteDC(hdcMem);
+        ::ReleaseDC(NULL, hdcScreen);
+    }
+
+    RECT ScreenRectOf(HWND hWnd, bool bClient)
+    {
+        RECT rc;
+        if (bClient)
+        {
+            ::GetClientRect(hWnd, &rc);
+            ::MapWindowPoints(hWnd, NULL, reinterpret_cast<POINT*>(&rc), 2);
+        }
+        else
+        {
+            ::GetWindowRect(hWnd, &rc);
+        }
+        return rc;
+    }
+
+    struct IdleWait
+    {
+        HANDLE hProcess;
+        double dDone;
+    };
+
+    DWORD WINAPI WaitIdle(LPVOID pParam)
+    {
+        IdleWait* pWait = static_cast<IdleWait*>(pParam);
+        ::WaitForInputIdle(pWait->hProcess, 20000);
+        pWait->dDone = NowMs();
+        return 0;
+    }
+
+    struct Launch
+    {
+        bool ok = false;
+        double idle = 0, visible = 0, painted = 0, exited = 0, childCpu = 0;
+    };
+
+    Launch Run(const std::string& strPath)
+    {
+        Launch launch;
+        STARTUPINFOA si = {};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi = {};
+        std::string strCommand = "\"" + strPath + "\"";
+        const double dStart = NowMs();
+        if (!::CreateProcessA(strPath.c_str(), &strCommand[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+        {
+            std::fprintf(stderr, "startup_bench: cannot start %s (%lu)\n", strPath.c_str(), ::GetLastError());
+            return launch;
+        }
+        // Input idle is watched by a thread of its own, so that the window polling below is
+        // not held up by it.
+        IdleWait idleWait = { pi.hProcess, 0 };
+        HANDLE hIdleThread = ::CreateThread(NULL, 0, &WaitIdle, &idleWait, 0, NULL);
+
+        HWND hDlg = NULL;
+        while (NowMs() - dStart < 20000)
+        {
+            FindData data = { pi.dwProcessId, NULL };
+            ::EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&data));
+            if (data.hWnd != NULL && ::IsWindowVisible(data.hWnd))
+            {
+                hDlg = data.hWnd;
+                launch.visible = NowMs() - dStart;
+                break;
+            }
+            ::Sleep(1);
+        }
+        if (hDlg != NULL)
+        {
+            HWND hList = ::GetDlgItem(hDlg, 1000);
+            HWND hLabel = ::GetDlgItem(hDlg, 1001);
+            while (NowMs() - dStart < 20000)
+            {
+                const RECT rcList = ScreenRectOf(hList, true);
+                const RECT rcLabel = ScreenRectOf(hLabel, false);
+                int nWhite = 0, nDark = 0, nLabelWhite = 0, nLabelDark = 0;
+                ReadScreen(rcList, &nWhite, &nDark);
+                ReadScreen(rcLabel, &nLabelWhite, &nLabelDark);
+                const int nArea = (rcList.right - rcList.left) * (rcList.bottom - rcList.top);
+                if (nArea > 0 && nWhite > nArea / 2 && nDark > 200 && nLabelDark > 10)
+                {
+                    launch.painted = NowMs() - dStart;
+                    break;
+                }
+            }
+            ::PostMessageA(hDlg, WM_CLOSE, 0, 0);
+        }
+        if (::WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0)
+            ::TerminateProcess(pi.hProcess, 1);
+        launch.exited = NowMs() - dStart;
+        ::WaitForSingleObject(hIdleThread, 20000);
+        ::CloseHandle(hIdleThread);
+        launch.idle = idleWait.dDone - dStart;
+        FILETIME ftCreate, ftExit, ftKernel, ftUser;
+        if (::GetProcessTimes(pi.hProcess, &ftCreate, &ftExit, &ftKernel, &ftUser))
+        {
+            const ULONGLONG k = (static_cast<ULONGLONG>(ftKernel.dwHighDateTime) << 32) | ftKernel.dwLowDateTime;
+            const ULONGLONG u = (static_cast<ULONGLONG>(ftUser.dwHighDateTime) << 32) | ftUser.dwLowDateTime;
+            launch.childCpu = static_cast<double>(k + u) / 1e4;
+        }
+        ::CloseHandle(pi.hThread);
+        ::CloseHandle(pi.hProcess);
+        launch.ok = hDlg != NULL && launch.painted > 0;
+        return launch;
+    }
+
+    void Row(const std::string& strLabel, const char* pszMetric, double dValue)
+    {
+        std::printf("row\tstartup\t%s\t%s\t%.6g\n", strLabel.c_str(), pszMetric, dValue);
+        std::fflush(stdout);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    ::QueryPerformanceFrequency(&g_qpcFrequency);
+    if (argc < 4 || (argc - 2) % 2 != 0)
+    {
+        std::fprintf(stderr, "usage: startup_bench ROUNDS LABEL PATH [LABEL PATH ...]\n");
+        return 2;
+    }
+    const int nRounds = std::atoi(argv[1]);
+    std::vector<std::string> labels, paths;
+    for (int i = 2; i + 1 < argc; i += 2)
+    {
+        labels.push_back(argv[i]);
+        paths.push_back(argv[i + 1]);
+    }
+    const size_t nPrograms = labels.size();
+    std::vector<std::vector<Launch>> results(nPrograms);
+    int nFailed = 0;
+    // Two warm-up launches each, then the rounds; the order turns every round.
+    for (int nRound = -2; nRound < nRounds; ++nRound)
+    {
+        for (size_t k = 0; k < nPrograms; ++k)
+        {
+            const size_t i = (static_cast<size_t>(nRound + 2) + k) % nPrograms;
+            const Launch launch = Run(paths[i]);
+            if (!launch.ok)
+            {
+                ++nFailed;
+                continue;
+            }
+            if (nRound >= 0)
+                results[i].push_back(launch);
+        }
+    }
+    for (size_t i = 0; i < nPrograms; ++i)
+    {
+        std::vector<double> idle, visible, painted, exited, cpu;
+        for (const Launch& l : results[i])
+        {
+            idle.push_back(l.idle);
+            visible.push_back(l.visible);
+            painted.push_back(l.painted);
+            exited.push_back(l.exited);
+            cpu.push_back(l.childCpu);
+        }
+        Row(labels[i], "launches", static_cast<double>(results[i].size()));
+        Row(labels[i], "idle_ms", Median(idle));
+        Row(labels[i], "visible_ms", Median(visible));
+        Row(labels[i], "painted_ms", Median(painted));
+        Row(labels[i], "painted_min_ms", painted.empty() ? 0 : *std::min_element(painted.begin(), painted.end()));
+        Row(labels[i], "painted_max_ms", painted.empty() ? 0 : *std::max_element(painted.begin(), painted.end()));
+        Row(labels[i], "exited_ms", Median(exited));
+        Row(labels[i], "child_cpu_ms", Median(cpu));
+    }
+    Row("all", "failed", nFailed);
+    return nFailed == 0 ? 0 : 1;
+}
