@@ -21,6 +21,7 @@
 #include "afxwin.h"
 #include "DragAndDropListBox.h"
 #include "resource.h"
+#include "pixels.h"
 #include <commctrl.h>
 #include <algorithm>
 #include <cstdarg>
@@ -769,27 +770,8 @@ namespace
         ::GetClientRect(hWnd, &rc);
         shot.width = rc.right;
         shot.height = rc.bottom;
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = shot.width;
-        bmi.bmiHeader.biHeight = -shot.height;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void* pBits = NULL;
         HDC hdcWindow = ::GetDC(hWnd);
-        HDC hdcMem = ::CreateCompatibleDC(hdcWindow);
-        HBITMAP hbm = ::CreateDIBSection(hdcWindow, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-        HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
-        ::BitBlt(hdcMem, 0, 0, shot.width, shot.height, hdcWindow, 0, 0, SRCCOPY);
-        ::GdiFlush();
-        const DWORD* pPixels = static_cast<const DWORD*>(pBits);
-        shot.pixels.assign(pPixels, pPixels + static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height));
-        for (DWORD& dw : shot.pixels)
-            dw &= 0xFFFFFF;
-        ::SelectObject(hdcMem, hOld);
-        ::DeleteObject(hbm);
-        ::DeleteDC(hdcMem);
+        shot.pixels = testing_support::CapturePixels(hdcWindow, 0, 0, shot.width, shot.height);
         ::ReleaseDC(hWnd, hdcWindow);
         return shot;
     }

@@ -9,6 +9,7 @@
 //   startup_bench ROUNDS LABEL PATH [LABEL PATH ...]
 //
 // Output lines: "row <TAB> startup <TAB> label <TAB> metric <TAB> value".
+#include "pixels.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -68,32 +69,14 @@ namespace
         const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
         if (cx <= 0 || cy <= 0)
             return;
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = cx;
-        bmi.bmiHeader.biHeight = -cy;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void* pBits = NULL;
         HDC hdcScreen = ::GetDC(NULL);
-        HDC hdcMem = ::CreateCompatibleDC(hdcScreen);
-        HBITMAP hbm = ::CreateDIBSection(hdcScreen, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-        HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
-        ::BitBlt(hdcMem, 0, 0, cx, cy, hdcScreen, rc.left, rc.top, SRCCOPY);
-        ::GdiFlush();
-        const DWORD* pPixels = static_cast<const DWORD*>(pBits);
-        for (int i = 0; i < cx * cy; ++i)
+        for (DWORD dw : testing_support::CapturePixels(hdcScreen, rc.left, rc.top, cx, cy))
         {
-            const DWORD dw = pPixels[i] & 0xFFFFFF;
             if (dw == 0xFFFFFF)
                 ++*pnWhite;
             else if (((dw >> 16) & 0xFF) < 96 && ((dw >> 8) & 0xFF) < 96 && (dw & 0xFF) < 96)
                 ++*pnDark;
         }
-        ::SelectObject(hdcMem, hOld);
-        ::DeleteObject(hbm);
-        ::DeleteDC(hdcMem);
         ::ReleaseDC(NULL, hdcScreen);
     }
 

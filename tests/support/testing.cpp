@@ -1,4 +1,5 @@
 #include "testing.h"
+#include "pixels.h"
 #include <gtest/gtest.h>
 
 namespace testing_support
@@ -201,31 +202,9 @@ namespace testing_support
         ::GetClientRect(hWnd, &rect);
         snapshot.width = rect.right;
         snapshot.height = rect.bottom;
-
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = snapshot.width;
-        bmi.bmiHeader.biHeight = -snapshot.height;   // top-down
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void* pBits = NULL;
         HDC hdcWindow = ::GetDC(hWnd);
-        HDC hdcMem = ::CreateCompatibleDC(hdcWindow);
-        HBITMAP hbm = ::CreateDIBSection(hdcWindow, &bmi, DIB_RGB_COLORS, &pBits, NULL, 0);
-        HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
-        ::BitBlt(hdcMem, 0, 0, snapshot.width, snapshot.height, hdcWindow, 0, 0, SRCCOPY);
-        ::GdiFlush();
-        const DWORD* pPixel = static_cast<const DWORD*>(pBits);
-        snapshot.pixels.reserve(static_cast<size_t>(snapshot.width * snapshot.height));
-        for (int i = 0; i < snapshot.width * snapshot.height; ++i)
-        {
-            const DWORD dw = pPixel[i];   // 0x00RRGGBB
+        for (DWORD dw : CapturePixels(hdcWindow, 0, 0, snapshot.width, snapshot.height))
             snapshot.pixels.push_back(RGB((dw >> 16) & 0xFF, (dw >> 8) & 0xFF, dw & 0xFF));
-        }
-        ::SelectObject(hdcMem, hOld);
-        ::DeleteObject(hbm);
-        ::DeleteDC(hdcMem);
         ::ReleaseDC(hWnd, hdcWindow);
         return snapshot;
     }

@@ -1,0 +1,10 @@
+// Reading back what is on the screen: shared by the tests and the benchmarks.
+#pragma once
+#include <windows.h>
+#include <vector>
+
+namespace testing_support
+{
+    // The pixels of a rectangle of a device context, row by row from the top, as 0x00RRGGBB.
+    std::vector<DWORD> CapturePixels(HDC hdcSource, int x, int y, int cx, int cy);
+}
