@@ -189,6 +189,7 @@ void CDragAndDropListBox::OnCaptureChanged(CWnd* pWnd)
 
 void CDragAndDropListBox::OnKillFocus(CWnd* /*pNewWnd*/)
 {
+    // Without the focus Esc could no longer reach the drag: losing it ends the drag.
     if (m_nDragIndex != -1)
         CancelDrag();
     Default();
