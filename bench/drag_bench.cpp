@@ -22,6 +22,7 @@
 #include "DragAndDropListBox.h"
 #include "resource.h"
 #include "pixels.h"
+#include "benchclock.h"
 #include <commctrl.h>
 #include <algorithm>
 #include <cstdarg>
@@ -35,17 +36,11 @@
 
 namespace
 {
+    using bench::Median;
+    using bench::NowUs;
+
     // -----------------------------------------------------------------------------------------
     // Clocks
-
-    LARGE_INTEGER g_qpcFrequency;
-
-    double NowUs()
-    {
-        LARGE_INTEGER now;
-        ::QueryPerformanceCounter(&now);
-        return static_cast<double>(now.QuadPart) * 1e6 / static_cast<double>(g_qpcFrequency.QuadPart);
-    }
 
     ULONGLONG FileTimeValue(const FILETIME& ft)
     {
@@ -193,15 +188,6 @@ namespace
 
     // -----------------------------------------------------------------------------------------
     // Statistics and output
-
-    double Median(std::vector<double> values)
-    {
-        if (values.empty())
-            return 0;
-        std::sort(values.begin(), values.end());
-        const size_t n = values.size();
-        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    }
 
     double Mean(const std::vector<double>& values)
     {
@@ -1281,7 +1267,6 @@ namespace
 
 int main(int argc, char** argv)
 {
-    ::QueryPerformanceFrequency(&g_qpcFrequency);
     const std::string strWhat = argc > 1 ? argv[1] : "";
     if (strWhat != "drag" && strWhat != "growth" && strWhat != "rhythm")
     {

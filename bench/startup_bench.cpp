@@ -10,6 +10,7 @@
 //
 // Output lines: "row <TAB> startup <TAB> label <TAB> metric <TAB> value".
 #include "pixels.h"
+#include "benchclock.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -19,23 +20,9 @@
 
 namespace
 {
-    LARGE_INTEGER g_qpcFrequency;
+    using bench::Median;
 
-    double NowMs()
-    {
-        LARGE_INTEGER now;
-        ::QueryPerformanceCounter(&now);
-        return static_cast<double>(now.QuadPart) * 1e3 / static_cast<double>(g_qpcFrequency.QuadPart);
-    }
-
-    double Median(std::vector<double> values)
-    {
-        if (values.empty())
-            return 0;
-        std::sort(values.begin(), values.end());
-        const size_t n = values.size();
-        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    }
+    double NowMs() { return bench::NowUs() / 1000; }
 
     struct FindData
     {
@@ -194,7 +181,6 @@ namespace
 
 int main(int argc, char** argv)
 {
-    ::QueryPerformanceFrequency(&g_qpcFrequency);
     if (argc < 4 || (argc - 2) % 2 != 0)
     {
         std::fprintf(stderr, "usage: startup_bench ROUNDS LABEL PATH [LABEL PATH ...]\n");
