@@ -752,13 +752,7 @@ namespace
     Snapshot CaptureClient(HWND hWnd)
     {
         Snapshot shot;
-        RECT rc;
-        ::GetClientRect(hWnd, &rc);
-        shot.width = rc.right;
-        shot.height = rc.bottom;
-        HDC hdcWindow = ::GetDC(hWnd);
-        shot.pixels = testing_support::CapturePixels(hdcWindow, 0, 0, shot.width, shot.height);
-        ::ReleaseDC(hWnd, hdcWindow);
+        shot.pixels = testing_support::CaptureClientPixels(hWnd, shot.width, shot.height);
         return shot;
     }
 

@@ -4,7 +4,6 @@
 namespace
 {
     CWinApp* g_pApp = NULL;
-    HINSTANCE g_hInstResource = NULL;
 }
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -82,12 +81,8 @@ HINSTANCE AFXAPI AfxGetInstanceHandle()
 
 HINSTANCE AFXAPI AfxGetResourceHandle()
 {
-    return g_hInstResource != NULL ? g_hInstResource : AfxGetInstanceHandle();
-}
-
-void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource)
-{
-    g_hInstResource = hInstResource;
+    // The program's resources are in its own file.
+    return AfxGetInstanceHandle();
 }
 
 void AFXAPI AfxEnableControlContainer(COccManager* /*pOccManager*/)

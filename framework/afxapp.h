@@ -46,7 +46,6 @@ private:
 CWinApp* AFXAPI AfxGetApp();
 HINSTANCE AFXAPI AfxGetInstanceHandle();
 HINSTANCE AFXAPI AfxGetResourceHandle();
-void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource);
 
 // Enables the hosting of ActiveX controls in dialogs; NULL selects the default manager.
 void AFXAPI AfxEnableControlContainer(COccManager* pOccManager = NULL);

@@ -329,27 +329,10 @@ CWnd* PASCAL CWnd::GetCapture()
     return FromHandle(::GetCapture());
 }
 
-CWnd* CWnd::SetFocus()
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return FromHandle(::SetFocus(m_hWnd));
-}
-
-CWnd* PASCAL CWnd::GetFocus()
-{
-    return FromHandle(::GetFocus());
-}
-
 void CWnd::GetClientRect(LPRECT lpRect) const
 {
     ASSERT(::IsWindow(m_hWnd));
     ::GetClientRect(m_hWnd, lpRect);
-}
-
-void CWnd::GetWindowRect(LPRECT lpRect) const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    ::GetWindowRect(m_hWnd, lpRect);
 }
 
 CDC* CWnd::GetDC()
@@ -412,24 +395,6 @@ void CWnd::GetWindowText(CString& rString) const
     const int nLength = ::GetWindowTextLengthA(m_hWnd);
     ::GetWindowTextA(m_hWnd, rString.GetBufferSetLength(nLength), nLength + 1);
     rString.ReleaseBuffer();
-}
-
-BOOL CWnd::EnableWindow(BOOL bEnable)
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return ::EnableWindow(m_hWnd, bEnable);
-}
-
-BOOL CWnd::IsWindowEnabled() const
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return ::IsWindowEnabled(m_hWnd);
-}
-
-BOOL CWnd::ShowWindow(int nCmdShow)
-{
-    ASSERT(::IsWindow(m_hWnd));
-    return ::ShowWindow(m_hWnd, nCmdShow);
 }
 
 BOOL CWnd::DestroyWindow()

@@ -67,11 +67,8 @@ public:
 
     CWnd* SetCapture();
     static CWnd* PASCAL GetCapture();
-    CWnd* SetFocus();
-    static CWnd* PASCAL GetFocus();
 
     void GetClientRect(LPRECT lpRect) const;
-    void GetWindowRect(LPRECT lpRect) const;
     CDC* GetDC();
     int ReleaseDC(CDC* pDC);
     void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
@@ -83,9 +80,6 @@ public:
     void SetWindowText(LPCTSTR lpszString);
     int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
     void GetWindowText(CString& rString) const;
-    BOOL EnableWindow(BOOL bEnable = TRUE);
-    BOOL IsWindowEnabled() const;
-    BOOL ShowWindow(int nCmdShow);
     virtual BOOL DestroyWindow();
 
     // Runs DoDataExchange in the given direction.

@@ -35,4 +35,16 @@ namespace testing_support
             ::DeleteDC(hdcMem);
         return pixels;
     }
+
+    std::vector<DWORD> CaptureClientPixels(HWND hWnd, int& width, int& height)
+    {
+        RECT rect;
+        ::GetClientRect(hWnd, &rect);
+        width = rect.right;
+        height = rect.bottom;
+        HDC hdcWindow = ::GetDC(hWnd);
+        std::vector<DWORD> pixels = CapturePixels(hdcWindow, 0, 0, width, height);
+        ::ReleaseDC(hWnd, hdcWindow);
+        return pixels;
+    }
 }

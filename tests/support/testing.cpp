@@ -198,14 +198,8 @@ namespace testing_support
     Snapshot CaptureClient(HWND hWnd)
     {
         Snapshot snapshot;
-        RECT rect;
-        ::GetClientRect(hWnd, &rect);
-        snapshot.width = rect.right;
-        snapshot.height = rect.bottom;
-        HDC hdcWindow = ::GetDC(hWnd);
-        for (DWORD dw : CapturePixels(hdcWindow, 0, 0, snapshot.width, snapshot.height))
+        for (DWORD dw : CaptureClientPixels(hWnd, snapshot.width, snapshot.height))
             snapshot.pixels.push_back(RGB((dw >> 16) & 0xFF, (dw >> 8) & 0xFF, dw & 0xFF));
-        ::ReleaseDC(hWnd, hdcWindow);
         return snapshot;
     }
 }
