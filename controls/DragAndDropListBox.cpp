@@ -359,9 +359,21 @@ void CDragAndDropListBox::NotifySelChange()
 
 int CDragAndDropListBox::MoveItem(int nFrom, int nTo)
 {
-    // Read first: a failure here leaves the list as it was.
-    CString strText;
-    GetText(nFrom, strText);
+    // Read first: a failure here leaves the list as it was. The text goes through the list's
+    // own character set, whatever the program's: a Unicode list read through the ANSI code
+    // page would come back with what the code page cannot hold replaced.
+    const BOOL bUnicode = ::IsWindowUnicode(m_hWnd);
+    CStringW strTextW;
+    CStringA strTextA;
+    const int nLength = static_cast<int>(bUnicode ? ::SendMessageW(m_hWnd, LB_GETTEXTLEN, nFrom, 0)
+                                                  : ::SendMessageA(m_hWnd, LB_GETTEXTLEN, nFrom, 0));
+    if (nLength == LB_ERR)
+        return LB_ERR;
+    const LPARAM lParamText = bUnicode ? reinterpret_cast<LPARAM>(strTextW.GetBufferSetLength(nLength))
+                                       : reinterpret_cast<LPARAM>(strTextA.GetBufferSetLength(nLength));
+    if ((bUnicode ? ::SendMessageW(m_hWnd, LB_GETTEXT, nFrom, lParamText)
+                  : ::SendMessageA(m_hWnd, LB_GETTEXT, nFrom, lParamText)) == LB_ERR)
+        return LB_ERR;
     const DWORD_PTR dwItemData = GetItemData(nFrom);
 
     SendMessage(WM_SETREDRAW, FALSE);
@@ -369,7 +381,8 @@ int CDragAndDropListBox::MoveItem(int nFrom, int nTo)
 
     // The copy goes in before the original comes out, in both directions, so that a failed
     // insertion (LB_ERR, LB_ERRSPACE) loses nothing.
-    int nNew = InsertString(nTo, strText);
+    int nNew = static_cast<int>(bUnicode ? ::SendMessageW(m_hWnd, LB_INSERTSTRING, nTo, lParamText)
+                                         : ::SendMessageA(m_hWnd, LB_INSERTSTRING, nTo, lParamText));
     if (nNew >= 0 && SetItemData(nNew, dwItemData) == LB_ERR)
     {
         DeleteString(static_cast<UINT>(nNew));

@@ -1,5 +1,4 @@
 #include "afxapp.h"
-#include <string.h>
 
 namespace
 {
@@ -41,10 +40,10 @@ BOOL CWinApp::InitInstance()
 int CWinApp::Run()
 {
     MSG msg;
-    while (::GetMessageA(&msg, NULL, 0, 0) > 0)
+    while (::GetMessage(&msg, NULL, 0, 0) > 0)
     {
         ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        ::DispatchMessage(&msg);
     }
     return ExitInstance();
 }
@@ -76,7 +75,7 @@ CWinApp* AFXAPI AfxGetApp()
 HINSTANCE AFXAPI AfxGetInstanceHandle()
 {
     return g_pApp != NULL && g_pApp->m_hInstance != NULL ? g_pApp->m_hInstance
-                                                         : ::GetModuleHandleA(NULL);
+                                                         : ::GetModuleHandle(NULL);
 }
 
 HINSTANCE AFXAPI AfxGetResourceHandle()
@@ -104,13 +103,25 @@ int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPTSTR l
     if (pApp->m_pszAppName == NULL)
     {
         // No name given: the program file's base name, "Marlowick" for Marlowick.exe.
-        char szPath[MAX_PATH] = "";
-        ::GetModuleFileNameA(hInstance, szPath, MAX_PATH);
-        char* pszName = strrchr(szPath, '\\');
-        pszName = pszName != NULL ? pszName + 1 : szPath;
-        char* pszExt = strrchr(pszName, '.');
+        TCHAR szPath[MAX_PATH] = _T("");
+        ::GetModuleFileName(hInstance, szPath, MAX_PATH);
+        // CharNext steps over double-byte characters, whose second byte may look like '\\'.
+        TCHAR* pszName = szPath;
+        TCHAR* pszExt = NULL;
+        for (TCHAR* psz = szPath; *psz != _T('\0'); psz = ::CharNext(psz))
+        {
+            if (*psz == _T('\\'))
+            {
+                pszName = psz + 1;
+                pszExt = NULL;
+            }
+            else if (*psz == _T('.'))
+            {
+                pszExt = psz;
+            }
+        }
         if (pszExt != NULL)
-            *pszExt = '\0';
+            *pszExt = _T('\0');
         pApp->m_strAppName = pszName;
         pApp->m_pszAppName = pApp->m_strAppName;
     }

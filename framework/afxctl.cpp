@@ -6,52 +6,52 @@ IMPLEMENT_DYNAMIC(CStatic, CWnd)
 int CListBox::GetCount() const
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessageA(m_hWnd, LB_GETCOUNT, 0, 0));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_GETCOUNT, 0, 0));
 }
 
 int CListBox::GetTopIndex() const
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessageA(m_hWnd, LB_GETTOPINDEX, 0, 0));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_GETTOPINDEX, 0, 0));
 }
 
 int CListBox::SetTopIndex(int nIndex)
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessageA(m_hWnd, LB_SETTOPINDEX, static_cast<WPARAM>(nIndex), 0));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_SETTOPINDEX, static_cast<WPARAM>(nIndex), 0));
 }
 
 DWORD_PTR CListBox::GetItemData(int nIndex) const
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<DWORD_PTR>(::SendMessageA(m_hWnd, LB_GETITEMDATA, static_cast<WPARAM>(nIndex), 0));
+    return static_cast<DWORD_PTR>(::SendMessage(m_hWnd, LB_GETITEMDATA, static_cast<WPARAM>(nIndex), 0));
 }
 
 int CListBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessageA(m_hWnd, LB_SETITEMDATA, static_cast<WPARAM>(nIndex),
+    return static_cast<int>(::SendMessage(m_hWnd, LB_SETITEMDATA, static_cast<WPARAM>(nIndex),
                                            static_cast<LPARAM>(dwItemData)));
 }
 
 int CListBox::GetItemRect(int nIndex, LPRECT lpRect) const
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessageA(m_hWnd, LB_GETITEMRECT, static_cast<WPARAM>(nIndex),
+    return static_cast<int>(::SendMessage(m_hWnd, LB_GETITEMRECT, static_cast<WPARAM>(nIndex),
                                            reinterpret_cast<LPARAM>(lpRect)));
 }
 
 int CListBox::GetItemHeight(int nIndex) const
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessageA(m_hWnd, LB_GETITEMHEIGHT, static_cast<WPARAM>(nIndex), 0));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_GETITEMHEIGHT, static_cast<WPARAM>(nIndex), 0));
 }
 
 UINT CListBox::ItemFromPoint(CPoint pt, BOOL& bOutside) const
 {
     ASSERT(::IsWindow(m_hWnd));
     const DWORD dw = static_cast<DWORD>(
-        ::SendMessageA(m_hWnd, LB_ITEMFROMPOINT, 0, MAKELPARAM(pt.x, pt.y)));
+        ::SendMessage(m_hWnd, LB_ITEMFROMPOINT, 0, MAKELPARAM(pt.x, pt.y)));
     bOutside = HIWORD(dw) != 0;
     return LOWORD(dw);
 }
@@ -59,19 +59,19 @@ UINT CListBox::ItemFromPoint(CPoint pt, BOOL& bOutside) const
 int CListBox::GetCurSel() const
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessageA(m_hWnd, LB_GETCURSEL, 0, 0));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_GETCURSEL, 0, 0));
 }
 
 int CListBox::SetCurSel(int nSelect)
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessageA(m_hWnd, LB_SETCURSEL, static_cast<WPARAM>(nSelect), 0));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_SETCURSEL, static_cast<WPARAM>(nSelect), 0));
 }
 
 int CListBox::GetText(int nIndex, LPTSTR lpszBuffer) const
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessageA(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(nIndex),
+    return static_cast<int>(::SendMessage(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(nIndex),
                                            reinterpret_cast<LPARAM>(lpszBuffer)));
 }
 
@@ -92,30 +92,30 @@ void CListBox::GetText(int nIndex, CString& rString) const
 int CListBox::GetTextLen(int nIndex) const
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessageA(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(nIndex), 0));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(nIndex), 0));
 }
 
 int CListBox::AddString(LPCTSTR lpszItem)
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessageA(m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszItem)));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszItem)));
 }
 
 int CListBox::InsertString(int nIndex, LPCTSTR lpszItem)
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessageA(m_hWnd, LB_INSERTSTRING, static_cast<WPARAM>(nIndex),
+    return static_cast<int>(::SendMessage(m_hWnd, LB_INSERTSTRING, static_cast<WPARAM>(nIndex),
                                            reinterpret_cast<LPARAM>(lpszItem)));
 }
 
 int CListBox::DeleteString(UINT nIndex)
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessageA(m_hWnd, LB_DELETESTRING, nIndex, 0));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_DELETESTRING, nIndex, 0));
 }
 
 void CListBox::ResetContent()
 {
     ASSERT(::IsWindow(m_hWnd));
-    ::SendMessageA(m_hWnd, LB_RESETCONTENT, 0, 0);
+    ::SendMessage(m_hWnd, LB_RESETCONTENT, 0, 0);
 }

@@ -12,17 +12,28 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#include <assert.h>
 #include <tchar.h>
 
 #define AFXAPI __stdcall
 #define afx_msg
 
-// Programmer errors are asserts: they stop a debug build and cost nothing in a release build.
-#define ASSERT(f) assert(f)
-#ifdef NDEBUG
-#define VERIFY(f) ((void)(f))
+// Programmer errors are assertions. They are live unless NDEBUG is defined (the tests link a
+// framework built with them on) and cost nothing in a release build. A failed one is reported
+// through AfxAssertFailedLine.
+#ifndef NDEBUG
+#define ASSERT(f) ((f) ? (void)0 : AfxAssertFailedLine(__FILE__, __LINE__, #f))
+#define VERIFY(f) ASSERT(f)
 #else
-#define VERIFY(f) assert(f)
+#define ASSERT(f) ((void)0)
+#define VERIFY(f) ((void)(f))
 #endif
 #define ASSERT_VALID(p) ASSERT((p) != NULL)
+
+// Reports a failed assertion: to the handler if one is set (the tests turn it into a test
+// failure), otherwise on the standard error and the debugger's output, then breaks into the
+// debugger if one is attached, or ends the program.
+void AFXAPI AfxAssertFailedLine(LPCSTR lpszFileName, int nLine, LPCSTR lpszExpr);
+
+typedef void (AFXAPI* AFX_ASSERT_HANDLER)(LPCSTR lpszFileName, int nLine, LPCSTR lpszExpr);
+// Sets the handler of failed assertions (NULL: the default report); returns the previous one.
+AFX_ASSERT_HANDLER AFXAPI AfxSetAssertHandler(AFX_ASSERT_HANDLER pfnHandler);

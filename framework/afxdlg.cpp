@@ -16,21 +16,42 @@ HWND CDataExchange::PrepareCtrl(int nIDC)
     return ::GetDlgItem(m_pDlgWnd->m_hWnd, nIDC);
 }
 
+void CDataExchange::Fail()
+{
+    AfxThrowUserException();
+}
+
 void AFXAPI DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 {
     if (rControl.m_hWnd != NULL)
         return;
-    // A template without this control, or a control attached twice, is a programmer error.
-    const BOOL bAttached = rControl.SubclassWindow(pDX->PrepareCtrl(nIDC));
-    ASSERT(bAttached);
-    (void)bAttached;
+    // A template without this control, or a control attached twice, is a programmer error:
+    // reported with the id, and the exchange fails rather than leave the member unattached.
+    const HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+    if (hWndCtrl != NULL && rControl.SubclassWindow(hWndCtrl))
+        return;
+#ifndef NDEBUG
+    char szReport[96];
+    wsprintfA(szReport, hWndCtrl == NULL ? "DDX_Control: the dialog has no control with id %d"
+                                         : "DDX_Control: control id %d is attached already", nIDC);
+    AfxAssertFailedLine(__FILE__, __LINE__, szReport);
+#endif
+    pDX->Fail();
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
 {
     ASSERT(::IsWindow(m_hWnd));
     CDataExchange dx(this, bSaveAndValidate);
-    DoDataExchange(&dx);
+    try
+    {
+        DoDataExchange(&dx);
+    }
+    catch (CUserException* e)
+    {
+        e->Delete();
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -58,7 +79,7 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 }
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDHelp(nIDTemplate), m_lpszTemplateName(MAKEINTRESOURCEA(nIDTemplate)),
+    : m_nIDHelp(nIDTemplate), m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)),
       m_pParentWnd(pParentWnd)
 {
 }
@@ -75,7 +96,7 @@ HWND CDialog::GetParentHwnd() const
 INT_PTR CDialog::DoModal()
 {
     ASSERT(m_hWnd == NULL);
-    return ::DialogBoxParamA(AfxGetResourceHandle(), m_lpszTemplateName, GetParentHwnd(),
+    return ::DialogBoxParam(AfxGetResourceHandle(), m_lpszTemplateName, GetParentHwnd(),
                              &AfxDlgProc, reinterpret_cast<LPARAM>(this));
 }
 
@@ -83,9 +104,9 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
 {
     ASSERT(m_hWnd == NULL);
     m_nIDHelp = nIDTemplate;
-    m_lpszTemplateName = MAKEINTRESOURCEA(nIDTemplate);
+    m_lpszTemplateName = MAKEINTRESOURCE(nIDTemplate);
     m_pParentWnd = pParentWnd;
-    HWND hWnd = ::CreateDialogParamA(AfxGetResourceHandle(), m_lpszTemplateName, GetParentHwnd(),
+    HWND hWnd = ::CreateDialogParam(AfxGetResourceHandle(), m_lpszTemplateName, GetParentHwnd(),
                                      &AfxDlgProc, reinterpret_cast<LPARAM>(this));
     return hWnd != NULL;
 }

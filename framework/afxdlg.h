@@ -14,10 +14,12 @@ public:
 
     // The dialog's control with this id (NULL if there is none).
     HWND PrepareCtrl(int nIDC);
+    // Ends the exchange: UpdateData returns FALSE.
+    [[noreturn]] void Fail();
 };
 
 // Attaches rControl to the dialog's control nIDC (once), so that rControl's class handles
-// that control's messages.
+// that control's messages. No such control, or one that cannot be attached, fails the exchange.
 void AFXAPI DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 
 class CDialog : public CWnd

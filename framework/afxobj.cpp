@@ -1,4 +1,38 @@
 #include "afxobj.h"
+#include <stdio.h>
+#include <stdlib.h>
+
+namespace
+{
+    AFX_ASSERT_HANDLER g_pfnAssertHandler = NULL;
+}
+
+void AFXAPI AfxAssertFailedLine(LPCSTR lpszFileName, int nLine, LPCSTR lpszExpr)
+{
+    if (g_pfnAssertHandler != NULL)
+    {
+        g_pfnAssertHandler(lpszFileName, nLine, lpszExpr);
+        return;
+    }
+    char szReport[1024];
+    _snprintf(szReport, sizeof(szReport) - 1, "%s(%d): assertion failed: %s\n", lpszFileName, nLine,
+              lpszExpr);
+    szReport[sizeof(szReport) - 1] = '\0';
+    ::OutputDebugStringA(szReport);
+    fputs(szReport, stderr);
+    fflush(stderr);
+    if (::IsDebuggerPresent())
+        ::DebugBreak();
+    else
+        abort();
+}
+
+AFX_ASSERT_HANDLER AFXAPI AfxSetAssertHandler(AFX_ASSERT_HANDLER pfnHandler)
+{
+    const AFX_ASSERT_HANDLER pfnOld = g_pfnAssertHandler;
+    g_pfnAssertHandler = pfnHandler;
+    return pfnOld;
+}
 
 BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
 {
@@ -25,8 +59,20 @@ BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const
 
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CResourceException, CException)
+IMPLEMENT_DYNAMIC(CMemoryException, CException)
+IMPLEMENT_DYNAMIC(CUserException, CException)
 
 void AFXAPI AfxThrowResourceException()
 {
     throw new CResourceException;
+}
+
+void AFXAPI AfxThrowMemoryException()
+{
+    throw new CMemoryException;
+}
+
+void AFXAPI AfxThrowUserException()
+{
+    throw new CUserException;
 }

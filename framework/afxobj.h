@@ -62,5 +62,19 @@ class CResourceException : public CException
     DECLARE_DYNAMIC(CResourceException)
 };
 
+class CMemoryException : public CException
+{
+    DECLARE_DYNAMIC(CMemoryException)
+};
+
+// Ends a data exchange that found something wrong; UpdateData catches it and returns FALSE.
+class CUserException : public CException
+{
+    DECLARE_DYNAMIC(CUserException)
+};
+
 // Throws a CResourceException: the system is out of handles (pens, device contexts).
 [[noreturn]] void AFXAPI AfxThrowResourceException();
+// Throws a CMemoryException: no memory left for an object's data.
+[[noreturn]] void AFXAPI AfxThrowMemoryException();
+[[noreturn]] void AFXAPI AfxThrowUserException();

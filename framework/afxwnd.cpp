@@ -4,11 +4,110 @@
 
 namespace
 {
-    // Window properties: the CWnd object attached to a window, and the procedure the window
-    // had before it was subclassed. The second outlives the first when another procedure was
-    // put on top of ours: messages then still come through AfxWndProc and must reach it.
-    const char szWndProp[] = "Marlowick.CWnd";
-    const char szSuperProp[] = "Marlowick.Super";
+    // The windows attached on one thread: the CWnd object of each, the procedure the window
+    // had before it was subclassed and the character set of that procedure. An entry outlives
+    // its object when another procedure was put on top of ours: messages then still come
+    // through AfxWndProc and must reach the old procedure. Kept in-process and per thread (a
+    // window's messages are always handled on the thread that made it): a window property
+    // would cost a round trip to the window manager on every message.
+    struct AFX_WNDMAP_ENTRY
+    {
+        HWND hWnd;
+        CWnd* pWnd;          // NULL once the object has let go
+        WNDPROC pfnSuper;    // NULL until subclassed
+        BOOL bUnicode;       // pfnSuper takes wide text
+    };
+
+    class CWndMap
+    {
+    public:
+        AFX_WNDMAP_ENTRY* Lookup(HWND hWnd)
+        {
+            const int nIndex = Find(hWnd);
+            return nIndex < m_entries.GetSize() && m_entries[nIndex].hWnd == hWnd ? &m_entries[nIndex] : NULL;
+        }
+        AFX_WNDMAP_ENTRY* Add(HWND hWnd)
+        {
+            const int nIndex = Find(hWnd);
+            m_entries.InsertAt(nIndex, AFX_WNDMAP_ENTRY{ hWnd, NULL, NULL, FALSE });
+            return &m_entries[nIndex];
+        }
+        void Remove(HWND hWnd)
+        {
+            const int nIndex = Find(hWnd);
+            if (nIndex < m_entries.GetSize() && m_entries[nIndex].hWnd == hWnd)
+                m_entries.RemoveAt(nIndex);
+        }
+
+    private:
+        CPlainArray<AFX_WNDMAP_ENTRY> m_entries;   // sorted by handle
+
+        // The first entry whose handle is not below hWnd.
+        int Find(HWND hWnd) const
+        {
+            int nLow = 0;
+            int nHigh = m_entries.GetSize();
+            while (nLow < nHigh)
+            {
+                const int nMid = (nLow + nHigh) / 2;
+                if (m_entries[nMid].hWnd < hWnd)
+                    nLow = nMid + 1;
+                else
+                    nHigh = nMid;
+            }
+            return nLow;
+        }
+    };
+
+    const DWORD g_dwTlsWndMap = ::TlsAlloc();
+
+    CWndMap& AfxGetWndMap()
+    {
+        CWndMap* pMap = static_cast<CWndMap*>(::TlsGetValue(g_dwTlsWndMap));
+        if (pMap == NULL)
+        {
+            pMap = new CWndMap;
+            ::TlsSetValue(g_dwTlsWndMap, pMap);
+        }
+        return *pMap;
+    }
+
+    // The entry's object let go and its procedure is no longer subclassed: nothing to keep.
+    void ForgetIfUnused(HWND hWnd)
+    {
+        CWndMap& map = AfxGetWndMap();
+        const AFX_WNDMAP_ENTRY* pEntry = map.Lookup(hWnd);
+        if (pEntry != NULL && pEntry->pWnd == NULL && pEntry->pfnSuper == NULL)
+            map.Remove(hWnd);
+    }
+
+    // Window procedures are called, set and read in the window's own character set: through
+    // the other one the system converts every text message, losing what the ANSI code page
+    // cannot hold, and reading the procedure back gives a conversion handle instead of it.
+    LRESULT CallProc(BOOL bUnicode, WNDPROC pfn, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        return bUnicode ? ::CallWindowProcW(pfn, hWnd, nMsg, wParam, lParam)
+                        : ::CallWindowProcA(pfn, hWnd, nMsg, wParam, lParam);
+    }
+
+    LRESULT DefProc(BOOL bUnicode, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        return bUnicode ? ::DefWindowProcW(hWnd, nMsg, wParam, lParam)
+                        : ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    }
+
+    WNDPROC GetProc(BOOL bUnicode, HWND hWnd)
+    {
+        return reinterpret_cast<WNDPROC>(bUnicode ? ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC)
+                                                  : ::GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
+    }
+
+    WNDPROC SetProc(BOOL bUnicode, HWND hWnd, WNDPROC pfn)
+    {
+        const LONG_PTR lNew = reinterpret_cast<LONG_PTR>(pfn);
+        return reinterpret_cast<WNDPROC>(bUnicode ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, lNew)
+                                                  : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, lNew));
+    }
 
     // The message being handled on this (the only GUI) thread, and how deeply dispatches nest.
     MSG g_msgCurrent;
@@ -97,7 +196,7 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
     {
         // The window's last message: give it its previous procedure back and let go of it.
         pWnd->UnsubclassWindow();
-        ::RemovePropA(hWnd, szSuperProp);
+        AfxGetWndMap().Remove(hWnd);
         pWnd->PostNcDestroy();
     }
 
@@ -112,17 +211,18 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
-    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (pWnd != NULL)
-        return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
+    const AFX_WNDMAP_ENTRY* pEntry = AfxGetWndMap().Lookup(hWnd);
+    if (pEntry != NULL && pEntry->pWnd != NULL)
+        return AfxCallWndProc(pEntry->pWnd, hWnd, nMsg, wParam, lParam);
 
     // No object any more, but a later subclass still calls us: hand on to the old procedure.
-    WNDPROC pfnSuper = reinterpret_cast<WNDPROC>(::GetPropA(hWnd, szSuperProp));
-    if (pfnSuper == NULL)
-        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    if (pEntry == NULL || pEntry->pfnSuper == NULL)
+        return DefProc(::IsWindowUnicode(hWnd), hWnd, nMsg, wParam, lParam);
+    const WNDPROC pfnSuper = pEntry->pfnSuper;
+    const BOOL bUnicode = pEntry->bUnicode;
     if (nMsg == WM_NCDESTROY)
-        ::RemovePropA(hWnd, szSuperProp);
-    return ::CallWindowProcA(pfnSuper, hWnd, nMsg, wParam, lParam);
+        AfxGetWndMap().Remove(hWnd);
+    return CallProc(bUnicode, pfnSuper, hWnd, nMsg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -134,7 +234,7 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()
 
 CWnd::CWnd()
-    : m_hWnd(NULL), m_pfnSuper(NULL)
+    : m_hWnd(NULL), m_pfnSuper(NULL), m_bUnicode(FALSE)
 {
 }
 
@@ -156,7 +256,8 @@ CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd)
 {
     if (hWnd == NULL)
         return NULL;
-    return static_cast<CWnd*>(::GetPropA(hWnd, szWndProp));
+    const AFX_WNDMAP_ENTRY* pEntry = AfxGetWndMap().Lookup(hWnd);
+    return pEntry != NULL ? pEntry->pWnd : NULL;
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd)
@@ -175,10 +276,13 @@ void PASCAL CWnd::DeleteTempMap()
 BOOL CWnd::Attach(HWND hWndNew)
 {
     ASSERT(m_hWnd == NULL);
-    if (hWndNew == NULL || FromHandlePermanent(hWndNew) != NULL)
+    if (hWndNew == NULL || !::IsWindow(hWndNew) || FromHandlePermanent(hWndNew) != NULL)
         return FALSE;
-    if (!::SetPropA(hWndNew, szWndProp, this))
-        return FALSE;
+    CWndMap& map = AfxGetWndMap();
+    AFX_WNDMAP_ENTRY* pEntry = map.Lookup(hWndNew);
+    if (pEntry == NULL)
+        pEntry = map.Add(hWndNew);
+    pEntry->pWnd = this;
     m_hWnd = hWndNew;
     return TRUE;
 }
@@ -187,7 +291,12 @@ HWND CWnd::Detach()
 {
     HWND hWnd = m_hWnd;
     if (hWnd != NULL)
-        ::RemovePropA(hWnd, szWndProp);
+    {
+        AFX_WNDMAP_ENTRY* pEntry = AfxGetWndMap().Lookup(hWnd);
+        if (pEntry != NULL)
+            pEntry->pWnd = NULL;
+        ForgetIfUnused(hWnd);
+    }
     m_hWnd = NULL;
     return hWnd;
 }
@@ -197,8 +306,10 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     if (!Attach(hWnd))
         return FALSE;
     PreSubclassWindow();
-    WNDPROC pfnOld = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+    // A Unicode window stays one: our procedure goes in as a wide one, and the old one is
+    // called with the same character set.
+    const BOOL bUnicode = ::IsWindowUnicode(hWnd);
+    WNDPROC pfnOld = SetProc(bUnicode, hWnd, &AfxWndProc);
     if (pfnOld == NULL)
     {
         Detach();
@@ -206,7 +317,11 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     }
     ASSERT(pfnOld != &AfxWndProc);
     m_pfnSuper = pfnOld;
-    ::SetPropA(hWnd, szSuperProp, reinterpret_cast<HANDLE>(pfnOld));
+    m_bUnicode = bUnicode;
+    AFX_WNDMAP_ENTRY* pEntry = AfxGetWndMap().Lookup(hWnd);
+    ASSERT(pEntry != NULL);
+    pEntry->pfnSuper = pfnOld;
+    pEntry->bUnicode = bUnicode;
     return TRUE;
 }
 
@@ -224,10 +339,12 @@ HWND CWnd::UnsubclassWindow()
     {
         // Only put the old procedure back if nobody subclassed the window after us; otherwise
         // AfxWndProc keeps handing messages on to it.
-        if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC)) == &AfxWndProc)
+        if (GetProc(m_bUnicode, m_hWnd) == &AfxWndProc)
         {
-            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-            ::RemovePropA(m_hWnd, szSuperProp);
+            SetProc(m_bUnicode, m_hWnd, m_pfnSuper);
+            AFX_WNDMAP_ENTRY* pEntry = AfxGetWndMap().Lookup(m_hWnd);
+            if (pEntry != NULL)
+                pEntry->pfnSuper = NULL;
         }
         m_pfnSuper = NULL;
     }
@@ -277,8 +394,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM /*lParam*/)
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_pfnSuper != NULL)
-        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
-    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+        return CallProc(m_bUnicode, m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return DefProc(::IsWindowUnicode(m_hWnd), m_hWnd, message, wParam, lParam);
 }
 
 void CWnd::DoDataExchange(CDataExchange* /*pDX*/)
@@ -296,13 +413,13 @@ void CWnd::PostNcDestroy()
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
     ASSERT(::IsWindow(m_hWnd));
-    return ::SendMessageA(m_hWnd, message, wParam, lParam);
+    return ::SendMessage(m_hWnd, message, wParam, lParam);
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
     ASSERT(::IsWindow(m_hWnd));
-    return ::PostMessageA(m_hWnd, message, wParam, lParam);
+    return ::PostMessage(m_hWnd, message, wParam, lParam);
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse,
@@ -380,20 +497,20 @@ int CWnd::GetDlgCtrlID() const
 void CWnd::SetWindowText(LPCTSTR lpszString)
 {
     ASSERT(::IsWindow(m_hWnd));
-    ::SetWindowTextA(m_hWnd, lpszString);
+    ::SetWindowText(m_hWnd, lpszString);
 }
 
 int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const
 {
     ASSERT(::IsWindow(m_hWnd));
-    return ::GetWindowTextA(m_hWnd, lpszStringBuf, nMaxCount);
+    return ::GetWindowText(m_hWnd, lpszStringBuf, nMaxCount);
 }
 
 void CWnd::GetWindowText(CString& rString) const
 {
     ASSERT(::IsWindow(m_hWnd));
-    const int nLength = ::GetWindowTextLengthA(m_hWnd);
-    ::GetWindowTextA(m_hWnd, rString.GetBufferSetLength(nLength), nLength + 1);
+    const int nLength = ::GetWindowTextLength(m_hWnd);
+    ::GetWindowText(m_hWnd, rString.GetBufferSetLength(nLength), nLength + 1);
     rString.ReleaseBuffer();
 }
 

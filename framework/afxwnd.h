@@ -87,6 +87,7 @@ public:
 
 protected:
     WNDPROC m_pfnSuper;   // the window's procedure before it was subclassed
+    BOOL m_bUnicode;      // m_pfnSuper takes wide text (a Unicode window)
 
     // Hands the message being handled, wParam and lParam included, to the previous procedure.
     LRESULT Default();
