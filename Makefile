@@ -1,12 +1,13 @@
 # Marlowick: a Win32 program cross-built with mingw-w64, run and tested under Wine.
 #   make run    install what is missing, build, open the dialog
-#   make test   install what is missing, build both targets, run every test under Wine
+#   make test   install what is missing, build both targets and the Unicode test build, run
+#               every test under Wine
 #   make bench  run the benchmarks and rewrite docs/benchmarks.md
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build build-x86 build-x64 run test bench screenshots icon clean
+.PHONY: all setup build build-x86 build-x64 build-unicode run test bench screenshots icon clean
 
 all: build
 
@@ -14,17 +15,22 @@ setup:
 	@tools/setup
 
 build: setup
-	@$(MAKE) --no-print-directory build-x86 build-x64
+	@$(MAKE) --no-print-directory build-x86 build-x64 build-unicode
 
 build-x86 build-x64: build-%:
 	@cmake -S . -B build/$* -DCMAKE_TOOLCHAIN_FILE=cmake/$(if $(filter x86,$*),i686,x86_64)-w64-mingw32.cmake >/dev/null
 	@cmake --build build/$* -j $(JOBS)
 
+# The framework, the control and their tests built with UNICODE (32-bit); the program stays ANSI.
+build-unicode:
+	@cmake -S . -B build/unicode -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake -DMARLOWICK_UNICODE=ON >/dev/null
+	@cmake --build build/unicode -j $(JOBS)
+
 run: setup build-x86
 	@tools/run-app build/x86/bin/Marlowick.exe
 
 test: build
-	@printf 'subdirs("x86" "x64")\n' > build/CTestTestfile.cmake
+	@printf 'subdirs("x86" "x64" "unicode")\n' > build/CTestTestfile.cmake
 	@tools/wine-session ctest --test-dir build --output-on-failure --timeout 300
 
 bench: setup

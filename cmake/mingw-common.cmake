@@ -1,7 +1,9 @@
-# Shared part of the two mingw-w64 toolchain files. The -posix compilers are the ones
-# GoogleTest builds with; the run times are linked statically, so no mingw DLL is needed.
-set(CMAKE_C_COMPILER   ${MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${MINGW_TRIPLE}-g++-posix)
+# Shared part of the two mingw-w64 toolchain files. The win32 thread model: the -posix
+# compilers would link winpthreads (about 30 KB) into every program, and nothing here uses
+# POSIX threads (GoogleTest's one need is met in tests/support/gtest-custom). The run times are
+# linked statically, so no mingw DLL is needed.
+set(CMAKE_C_COMPILER   ${MINGW_TRIPLE}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${MINGW_TRIPLE}-g++-win32)
 set(CMAKE_RC_COMPILER  ${MINGW_TRIPLE}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -424,7 +424,7 @@ TEST(MainDialog, LabelShowsTheDroppedItem)
     HWND hList = ::GetDlgItem(dlg.m_hWnd, IDC_ITEM_LIST);
     HWND hLabel = ::GetDlgItem(dlg.m_hWnd, IDC_SELECTED_ITEM);
     PumpMessages(50);
-    EXPECT_EQ(WindowText(hLabel), "None");
+    EXPECT_EQ(WindowText(hLabel), _T("None"));
 
     SendMouse(hList, WM_LBUTTONDOWN, MK_LBUTTON, PointInItem(hList, 6));
     SendMouse(hList, WM_MOUSEMOVE, MK_LBUTTON, PointInItem(hList, 6));
@@ -432,11 +432,11 @@ TEST(MainDialog, LabelShowsTheDroppedItem)
     SendMouse(hList, WM_LBUTTONUP, 0, PointInItem(hList, 11));
     PumpMessages();
 
-    EXPECT_EQ(WindowText(hLabel), "Item 7");
-    const std::vector<std::string> texts = ReadTexts(hList);
+    EXPECT_EQ(WindowText(hLabel), _T("Item 7"));
+    const std::vector<tstring> texts = ReadTexts(hList);
     ASSERT_EQ(texts.size(), 50u);
-    EXPECT_EQ(texts[10], "Item 7");
-    EXPECT_EQ(texts[11], "Item 12");
+    EXPECT_EQ(texts[10], _T("Item 7"));
+    EXPECT_EQ(texts[11], _T("Item 12"));
 
     // A drag released outside moves nothing, and the label still follows the selection.
     SendMouse(hList, WM_LBUTTONDOWN, MK_LBUTTON, PointInItem(hList, 2));
@@ -445,7 +445,7 @@ TEST(MainDialog, LabelShowsTheDroppedItem)
     SendMouse(hList, WM_LBUTTONUP, 0, POINT{ -40, 30 });
     PumpMessages();
     EXPECT_EQ(ReadTexts(hList), texts);
-    EXPECT_EQ(WindowText(hLabel), "Item 3");
+    EXPECT_EQ(WindowText(hLabel), _T("Item 3"));
     dlg.DestroyWindow();
 }
 

@@ -37,9 +37,12 @@ namespace
         return seen;
     }
 
+    // Read in the window's own character set: through the other one the system answers with
+    // a conversion handle, not the procedure.
     WNDPROC ProcOf(HWND hWnd)
     {
-        return reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
+        return reinterpret_cast<WNDPROC>(::IsWindowUnicode(hWnd) ? ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC)
+                                                                 : ::GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
     }
 
     POINT Center(HWND hWnd)
@@ -64,7 +67,7 @@ namespace
     class CFrameworkTestApp : public CWinApp
     {
     public:
-        CFrameworkTestApp() : CWinApp("FrameworkTests") {}
+        CFrameworkTestApp() : CWinApp(_T("FrameworkTests")) {}
 
         int nAppCommands = 0;
         int nApplyCommands = 0;
@@ -296,7 +299,7 @@ namespace
             for (int n = 1; n <= 10; ++n)
             {
                 CString strItem;
-                strItem.Format("Item %d", n);
+                strItem.Format(_T("Item %d"), n);
                 m_list.AddString(strItem);
             }
             return TRUE;
@@ -605,7 +608,7 @@ TEST(DataExchange, DdxControlSubclassesTheRealListBoxOnce)
     for (int n = 1; n <= 5; ++n)
     {
         CString strItem;
-        strItem.Format("Item %d", n);
+        strItem.Format(_T("Item %d"), n);
         dlg.m_list.AddString(strItem);
     }
 
@@ -667,7 +670,7 @@ TEST(DataExchange, SubclassDlgItemAndUnsubclassWindowRestoresThePreviousProcedur
     ::SendMessageA(hLabel, WM_TEST_PING, 0, 0);
     EXPECT_EQ(label.nPings, 1);
     // The label still works as a static: its text is there.
-    EXPECT_EQ(WindowText(hLabel), "Label");
+    EXPECT_EQ(WindowText(hLabel), _T("Label"));
 
     // And the window can be subclassed again.
     EXPECT_TRUE(other.SubclassDlgItem(IDC_TEST_LABEL, &dlg));
@@ -683,7 +686,7 @@ TEST(DataExchange, UnsubclassWindowUnderALaterSubclassStillReachesTheControlsPro
     ASSERT_TRUE(dlg.Create(IDD_TEST_DIALOG));
     const HWND hList = dlg.m_list.m_hWnd;
     for (int n = 1; n <= 5; ++n)
-        dlg.m_list.AddString("Item");
+        dlg.m_list.AddString(_T("Item"));
     // Someone subclasses the control after the member did, then the member lets go. The
     // later procedure stays in place and still hands every message on down the chain, so
     // the list box itself must still answer.
@@ -714,7 +717,7 @@ protected:
         for (int n = 1; n <= kItems; ++n)
         {
             CString strItem;
-            strItem.Format("Item %d", n);
+            strItem.Format(_T("Item %d"), n);
             ASSERT_EQ(dlg.m_list.AddString(strItem), n - 1);
         }
         PumpMessages();
@@ -739,31 +742,31 @@ TEST_F(ListBoxTest, AddInsertDeleteAndReadTexts)
     EXPECT_EQ(list.GetCount(), kItems);
 
     // -1 appends; the index is returned.
-    EXPECT_EQ(list.InsertString(-1, "Appended"), kItems);
-    EXPECT_EQ(list.InsertString(0, "First"), 0);
-    EXPECT_EQ(list.InsertString(3, "Third"), 3);
+    EXPECT_EQ(list.InsertString(-1, _T("Appended")), kItems);
+    EXPECT_EQ(list.InsertString(0, _T("First")), 0);
+    EXPECT_EQ(list.InsertString(3, _T("Third")), 3);
     EXPECT_EQ(list.GetCount(), kItems + 3);
     // No LBS_SORT: AddString appends too.
-    EXPECT_EQ(list.AddString("Aardvark"), kItems + 3);
+    EXPECT_EQ(list.AddString(_T("Aardvark")), kItems + 3);
 
-    const std::vector<std::string> texts = ReadTexts(list.m_hWnd);
+    const std::vector<tstring> texts = ReadTexts(list.m_hWnd);
     ASSERT_EQ(texts.size(), static_cast<size_t>(kItems + 4));
-    EXPECT_EQ(texts[0], "First");
-    EXPECT_EQ(texts[1], "Item 1");
-    EXPECT_EQ(texts[3], "Third");
-    EXPECT_EQ(texts[kItems + 2], "Appended");
-    EXPECT_EQ(texts[kItems + 3], "Aardvark");
+    EXPECT_EQ(texts[0], _T("First"));
+    EXPECT_EQ(texts[1], _T("Item 1"));
+    EXPECT_EQ(texts[3], _T("Third"));
+    EXPECT_EQ(texts[kItems + 2], _T("Appended"));
+    EXPECT_EQ(texts[kItems + 3], _T("Aardvark"));
 
     CString strText;
     list.GetText(3, strText);
-    EXPECT_EQ(strText, "Third");
+    EXPECT_EQ(strText, _T("Third"));
     EXPECT_EQ(strText.GetLength(), list.GetTextLen(3));
     list.GetText(kItems + 1, strText);   // "Item 50", into a CString that held a shorter text
-    EXPECT_EQ(strText, "Item 50");
+    EXPECT_EQ(strText, _T("Item 50"));
     EXPECT_EQ(list.GetTextLen(kItems + 1), 7);
-    char szText[32] = "";
+    TCHAR szText[32] = _T("");
     EXPECT_EQ(list.GetText(1, szText), 6);
-    EXPECT_STREQ(szText, "Item 1");
+    EXPECT_STREQ(szText, _T("Item 1"));
     EXPECT_EQ(list.GetTextLen(list.GetCount()), LB_ERR);
     EXPECT_EQ(list.GetText(list.GetCount(), szText), LB_ERR);
 
@@ -773,9 +776,9 @@ TEST_F(ListBoxTest, AddInsertDeleteAndReadTexts)
     EXPECT_EQ(list.DeleteString(static_cast<UINT>(list.GetCount())), LB_ERR);
     EXPECT_EQ(list.GetCount(), kItems + 2);
     list.GetText(0, strText);
-    EXPECT_EQ(strText, "Item 1");
+    EXPECT_EQ(strText, _T("Item 1"));
     list.GetText(2, strText);
-    EXPECT_EQ(strText, "Item 3");
+    EXPECT_EQ(strText, _T("Item 3"));
 
     list.ResetContent();
     EXPECT_EQ(list.GetCount(), 0);
@@ -790,11 +793,11 @@ TEST_F(ListBoxTest, ItemDataAndSelection)
     EXPECT_EQ(list.GetItemData(0), 1001u);
     EXPECT_EQ(list.GetItemData(kItems - 1), static_cast<DWORD_PTR>(1000 + kItems));
     // The data moves with its item.
-    list.InsertString(0, "New");
+    list.InsertString(0, _T("New"));
     EXPECT_EQ(list.GetItemData(1), 1001u);
     EXPECT_EQ(list.GetItemData(0), 0u);
     list.DeleteString(0);
-    EXPECT_EQ(ReadList(list.m_hWnd)[9], (ListItem{ "Item 10", 1010 }));
+    EXPECT_EQ(ReadList(list.m_hWnd)[9], (ListItem{ _T("Item 10"), 1010 }));
 
     EXPECT_EQ(list.GetCurSel(), LB_ERR);   // nothing selected yet
     EXPECT_EQ(list.SetCurSel(5), 5);
@@ -934,7 +937,7 @@ TEST_P(HitTable, ItemFromPointGivesTheNearestItemAndTheOutsideFlag)
     for (int n = 1; !bLong && n <= c.nItems; ++n)
     {
         CString strItem;
-        strItem.Format("Item %d", n);
+        strItem.Format(_T("Item %d"), n);
         list.AddString(strItem);
     }
     ListGeometry g;
@@ -1016,114 +1019,114 @@ TEST(String, FormatConversions)
     struct Case
     {
         CString str;
-        const char* pszExpected;
+        LPCTSTR pszExpected;
     };
     const Case cases[] = {
-        { Formatted("Item %d", 42), "Item 42" },
-        { Formatted("%d", -7), "-7" },
-        { Formatted("%5d|%-5d|", 42, 42), "   42|42   |" },
-        { Formatted("%05d", -42), "-0042" },
-        { Formatted("%u", 4000000000u), "4000000000" },
-        { Formatted("%x %X", 255, 0xABCu), "ff ABC" },
-        { Formatted("%s and %s", "this", "that"), "this and that" },
-        { Formatted("[%8s]", "abc"), "[     abc]" },
-        { Formatted("%5.2f", 3.14159), " 3.14" },
-        { Formatted("%.3f", 2.0 / 3.0), "0.667" },
-        { Formatted("%c%c", 'o', 'k'), "ok" },
-        { Formatted("100%%"), "100%" },
-        { Formatted(""), "" },
+        { Formatted(_T("Item %d"), 42), _T("Item 42") },
+        { Formatted(_T("%d"), -7), _T("-7") },
+        { Formatted(_T("%5d|%-5d|"), 42, 42), _T("   42|42   |") },
+        { Formatted(_T("%05d"), -42), _T("-0042") },
+        { Formatted(_T("%u"), 4000000000u), _T("4000000000") },
+        { Formatted(_T("%x %X"), 255, 0xABCu), _T("ff ABC") },
+        { Formatted(_T("%s and %s"), _T("this"), _T("that")), _T("this and that") },
+        { Formatted(_T("[%8s]"), _T("abc")), _T("[     abc]") },
+        { Formatted(_T("%5.2f"), 3.14159), _T(" 3.14") },
+        { Formatted(_T("%.3f"), 2.0 / 3.0), _T("0.667") },
+        { Formatted(_T("%c%c"), _T('o'), _T('k')), _T("ok") },
+        { Formatted(_T("100%%")), _T("100%") },
+        { Formatted(_T("")), _T("") },
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(std::string(c.str), c.pszExpected);
-        EXPECT_EQ(c.str.GetLength(), static_cast<int>(strlen(c.pszExpected)));
+        EXPECT_EQ(tstring(c.str), c.pszExpected);
+        EXPECT_EQ(c.str.GetLength(), static_cast<int>(_tcslen(c.pszExpected)));
     }
 }
 
 TEST(String, FormatLongResultsAndItsOwnContentsAsArgument)
 {
-    const std::string longText(1500, 'x');
+    const tstring longText(1500, _T('x'));
     CString str;
-    str.Format("<%s> %d", longText.c_str(), 12345);
+    str.Format(_T("<%s> %d"), longText.c_str(), 12345);
     EXPECT_EQ(str.GetLength(), 1500 + 2 + 6);
-    EXPECT_EQ(std::string(str), "<" + longText + "> 12345");
+    EXPECT_EQ(tstring(str), _T("<") + longText + _T("> 12345"));
 
     // Format replaces the contents; it may read them while it does.
-    str = "abc";
-    str.Format("%s-%s", static_cast<LPCTSTR>(str), static_cast<LPCTSTR>(str));
-    EXPECT_EQ(str, "abc-abc");
-    str.Format("%d", 1);
-    EXPECT_EQ(str, "1");
+    str = _T("abc");
+    str.Format(_T("%s-%s"), static_cast<LPCTSTR>(str), static_cast<LPCTSTR>(str));
+    EXPECT_EQ(str, _T("abc-abc"));
+    str.Format(_T("%d"), 1);
+    EXPECT_EQ(str, _T("1"));
 }
 
 TEST(String, ComparisonConcatenationAndLength)
 {
-    const CString abc("abc");
-    EXPECT_TRUE(abc == "abc");
-    EXPECT_TRUE("abc" == abc);
-    EXPECT_TRUE(abc == CString("abc"));
-    EXPECT_TRUE(abc != "abd");
-    EXPECT_TRUE("ab" != abc);
-    EXPECT_TRUE(abc != CString("ABC"));
-    EXPECT_FALSE(abc != "abc");
+    const CString abc(_T("abc"));
+    EXPECT_TRUE(abc == _T("abc"));
+    EXPECT_TRUE(_T("abc") == abc);
+    EXPECT_TRUE(abc == CString(_T("abc")));
+    EXPECT_TRUE(abc != _T("abd"));
+    EXPECT_TRUE(_T("ab") != abc);
+    EXPECT_TRUE(abc != CString(_T("ABC")));
+    EXPECT_FALSE(abc != _T("abc"));
     // Ordinal, byte by byte, bytes unsigned: case matters and 0xE9 sorts after 'z'.
-    EXPECT_TRUE(CString("ABC") < abc);
-    EXPECT_TRUE(CString("ab") < abc);
-    EXPECT_FALSE(abc < CString("ab"));
+    EXPECT_TRUE(CString(_T("ABC")) < abc);
+    EXPECT_TRUE(CString(_T("ab")) < abc);
+    EXPECT_FALSE(abc < CString(_T("ab")));
     EXPECT_FALSE(abc < abc);
-    EXPECT_TRUE(CString("z") < CString("\xE9"));
-    EXPECT_LT(abc.Compare("abd"), 0);
-    EXPECT_GT(abc.Compare("ab"), 0);
-    EXPECT_EQ(abc.Compare("abc"), 0);
+    EXPECT_TRUE(CString(_T("z")) < CString(_T("\xE9")));
+    EXPECT_LT(abc.Compare(_T("abd")), 0);
+    EXPECT_GT(abc.Compare(_T("ab")), 0);
+    EXPECT_EQ(abc.Compare(_T("abc")), 0);
 
     CString str;
     EXPECT_TRUE(str.IsEmpty());
     EXPECT_EQ(str.GetLength(), 0);
-    str += "Item";
+    str += _T("Item");
     str += ' ';
-    str += CString("4");
+    str += CString(_T("4"));
     str += CString('2', 2);
-    EXPECT_EQ(str, "Item 422");
+    EXPECT_EQ(str, _T("Item 422"));
     EXPECT_EQ(str.GetLength(), 8);
     EXPECT_EQ(str[5], '4');
     EXPECT_EQ(str.GetAt(0), 'I');
-    EXPECT_EQ(abc + "def", "abcdef");
-    EXPECT_EQ("xyz" + abc, "xyzabc");
-    EXPECT_EQ(abc + abc, "abcabc");
-    EXPECT_EQ(CString("abcdef", 3), "abc");
-    EXPECT_EQ(CString(static_cast<LPCTSTR>(NULL)), "");
+    EXPECT_EQ(abc + _T("def"), _T("abcdef"));
+    EXPECT_EQ(_T("xyz") + abc, _T("xyzabc"));
+    EXPECT_EQ(abc + abc, _T("abcabc"));
+    EXPECT_EQ(CString(_T("abcdef"), 3), _T("abc"));
+    EXPECT_EQ(CString(static_cast<LPCTSTR>(NULL)), _T(""));
     str.Empty();
     EXPECT_TRUE(str.IsEmpty());
 }
 
 TEST(String, GetBufferAndReleaseBuffer)
 {
-    CString str("keep");
+    CString str(_T("keep"));
     LPTSTR psz = str.GetBuffer(2);   // smaller than the contents: they stay
-    EXPECT_STREQ(psz, "keep");
+    EXPECT_STREQ(psz, _T("keep"));
     str.ReleaseBuffer();
-    EXPECT_EQ(str, "keep");
+    EXPECT_EQ(str, _T("keep"));
 
     psz = str.GetBuffer(64);
-    lstrcpyA(psz, "hello, world");
+    lstrcpy(psz, _T("hello, world"));
     str.ReleaseBuffer();   // up to the terminator
-    EXPECT_EQ(str, "hello, world");
+    EXPECT_EQ(str, _T("hello, world"));
     EXPECT_EQ(str.GetLength(), 12);
 
     str.GetBuffer(20);
     str.ReleaseBuffer(5);   // an explicit length
-    EXPECT_EQ(str, "hello");
+    EXPECT_EQ(str, _T("hello"));
 
     // Filled by the platform: a real window's text.
     CDialog dlg(IDD_TEST_DIALOG);
     ASSERT_TRUE(dlg.Create(IDD_TEST_DIALOG));
     CString strTitle;
-    ::GetWindowTextA(dlg.m_hWnd, strTitle.GetBuffer(256), 256);
+    ::GetWindowText(dlg.m_hWnd, strTitle.GetBuffer(256), 256);
     strTitle.ReleaseBuffer();
-    EXPECT_EQ(strTitle, "Framework test");
-    CString strLabel("previous, longer contents");
+    EXPECT_EQ(strTitle, _T("Framework test"));
+    CString strLabel(_T("previous, longer contents"));
     CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, IDC_TEST_LABEL))->GetWindowText(strLabel);
-    EXPECT_EQ(strLabel, "Label");
+    EXPECT_EQ(strLabel, _T("Label"));
     dlg.DestroyWindow();
 }
 
@@ -1728,7 +1731,7 @@ TEST(TemporaryObjects, FromHandleWrapsUnattachedWindowsAndFindsAttachedOnes)
     EXPECT_EQ(pOk->GetDlgCtrlID(), IDOK);
     CString strText;
     pOk->GetWindowText(strText);
-    EXPECT_EQ(strText, "OK");
+    EXPECT_EQ(strText, _T("OK"));
     EXPECT_EQ(pOk->SendMessage(WM_GETTEXTLENGTH), 2);
     EXPECT_EQ(pOk->GetParent(), &dlg);
     // Wrapping does not attach or subclass.

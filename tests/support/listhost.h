@@ -72,7 +72,7 @@ protected:
         for (int n = 1; n <= nItems; ++n)
         {
             CString strItem;
-            strItem.Format("Item %d", n);
+            strItem.Format(_T("Item %d"), n);
             const int nIndex = dlg.m_wndList.AddString(strItem);
             dlg.m_wndList.SetItemData(nIndex, static_cast<DWORD_PTR>(1000 + n));
         }
@@ -123,7 +123,7 @@ protected:
         ::UpdateWindow(hList);
         testing_support::PumpMessages();
     }
-    std::string Label() const
+    testing_support::tstring Label() const
     {
         return testing_support::WindowText(::GetDlgItem(dlg.m_hWnd, IDC_SELECTED_ITEM));
     }
@@ -147,7 +147,7 @@ protected:
         std::vector<int> order;
         for (const testing_support::ListItem& item : testing_support::ReadList(hList))
         {
-            const int n = atoi(item.text.c_str() + 5);
+            const int n = _ttoi(item.text.c_str() + 5);
             EXPECT_EQ(item.data, static_cast<DWORD_PTR>(1000 + n)) << item.text << " lost its data";
             order.push_back(n);
         }

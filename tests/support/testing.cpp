@@ -1,12 +1,27 @@
 #include "testing.h"
 #include "pixels.h"
+#include "afxdefs.h"
 #include <gtest/gtest.h>
+#include <map>
 
 namespace testing_support
 {
     namespace
     {
-        const char szRecorderProp[] = "Marlowick.Test.Recorder";
+        // The framework's assertions are live in the tests; a failed one fails the test that
+        // ran into it, at the assertion's own file and line.
+        void AFXAPI ReportAssertion(LPCSTR lpszFileName, int nLine, LPCSTR lpszExpr)
+        {
+            ADD_FAILURE_AT(lpszFileName, nLine) << "ASSERT(" << lpszExpr << ") failed";
+        }
+        const AFX_ASSERT_HANDLER pfnDefaultAssertHandler = AfxSetAssertHandler(&ReportAssertion);
+
+        // The recorder installed on each window (the tests run on one thread).
+        std::map<HWND, MessageRecorder*>& Recorders()
+        {
+            static std::map<HWND, MessageRecorder*> recorders;
+            return recorders;
+        }
 
         bool IsDialog(HWND hWnd)
         {
@@ -20,13 +35,13 @@ namespace testing_support
         void PumpOnce()
         {
             MSG msg;
-            while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
             {
                 HWND hRoot = msg.hwnd != NULL ? ::GetAncestor(msg.hwnd, GA_ROOT) : NULL;
-                if (hRoot != NULL && IsDialog(hRoot) && ::IsDialogMessageA(hRoot, &msg))
+                if (hRoot != NULL && IsDialog(hRoot) && ::IsDialogMessage(hRoot, &msg))
                     continue;
                 ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
+                ::DispatchMessage(&msg);
             }
         }
     }
@@ -58,13 +73,13 @@ namespace testing_support
 
     LRESULT SendMouse(HWND hWnd, UINT nMsg, UINT nFlags, POINT pt)
     {
-        return ::SendMessageA(hWnd, nMsg, nFlags, MAKELPARAM(pt.x, pt.y));
+        return ::SendMessage(hWnd, nMsg, nFlags, MAKELPARAM(pt.x, pt.y));
     }
 
     RECT ItemRect(HWND hList, int nIndex)
     {
         RECT rect = { 0, 0, 0, 0 };
-        const LRESULT lResult = ::SendMessageA(hList, LB_GETITEMRECT, static_cast<WPARAM>(nIndex),
+        const LRESULT lResult = ::SendMessage(hList, LB_GETITEMRECT, static_cast<WPARAM>(nIndex),
                                                reinterpret_cast<LPARAM>(&rect));
         EXPECT_NE(lResult, LB_ERR) << "no item " << nIndex;
         return rect;
@@ -80,30 +95,30 @@ namespace testing_support
     std::vector<ListItem> ReadList(HWND hList)
     {
         std::vector<ListItem> items;
-        const int nCount = static_cast<int>(::SendMessageA(hList, LB_GETCOUNT, 0, 0));
+        const int nCount = static_cast<int>(::SendMessage(hList, LB_GETCOUNT, 0, 0));
         for (int i = 0; i < nCount; ++i)
         {
-            const int nLength = static_cast<int>(::SendMessageA(hList, LB_GETTEXTLEN, i, 0));
-            std::string text(static_cast<size_t>(nLength > 0 ? nLength : 0) + 1, '\0');
-            ::SendMessageA(hList, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
-            text.resize(static_cast<size_t>(nLength > 0 ? nLength : 0));
-            items.push_back(ListItem{ text, static_cast<DWORD_PTR>(::SendMessageA(hList, LB_GETITEMDATA, i, 0)) });
+            const int nLength = static_cast<int>(::SendMessage(hList, LB_GETTEXTLEN, i, 0));
+            tstring text(static_cast<size_t>(nLength > 0 ? nLength : 0) + 1, _T('\0'));
+            const int nCopied = static_cast<int>(::SendMessage(hList, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0])));
+            text.resize(static_cast<size_t>(nCopied > 0 ? nCopied : 0));
+            items.push_back(ListItem{ text, static_cast<DWORD_PTR>(::SendMessage(hList, LB_GETITEMDATA, i, 0)) });
         }
         return items;
     }
 
-    std::vector<std::string> ReadTexts(HWND hList)
+    std::vector<tstring> ReadTexts(HWND hList)
     {
-        std::vector<std::string> texts;
+        std::vector<tstring> texts;
         for (const ListItem& item : ReadList(hList))
             texts.push_back(item.text);
         return texts;
     }
 
-    std::string WindowText(HWND hWnd)
+    tstring WindowText(HWND hWnd)
     {
-        char sz[512] = "";
-        ::GetWindowTextA(hWnd, sz, sizeof(sz));
+        TCHAR sz[512] = _T("");
+        ::GetWindowText(hWnd, sz, _countof(sz));
         return sz;
     }
 
@@ -116,9 +131,11 @@ namespace testing_support
     {
         ASSERT_EQ(m_hWnd, static_cast<HWND>(NULL));
         m_hWnd = hWnd;
-        ::SetPropA(hWnd, szRecorderProp, this);
-        m_pfnOld = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+        m_bUnicode = ::IsWindowUnicode(hWnd);
+        Recorders()[hWnd] = this;
+        const LONG_PTR lProc = reinterpret_cast<LONG_PTR>(&Proc);
+        m_pfnOld = reinterpret_cast<WNDPROC>(m_bUnicode ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, lProc)
+                                                        : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, lProc));
     }
 
     void MessageRecorder::Remove()
@@ -127,10 +144,17 @@ namespace testing_support
             return;
         if (::IsWindow(m_hWnd))
         {
-            if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC)) == &Proc)
-                ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnOld));
-            ::RemovePropA(m_hWnd, szRecorderProp);
+            const LONG_PTR lOld = reinterpret_cast<LONG_PTR>(m_pfnOld);
+            if (m_bUnicode ? ::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&Proc)
+                           : ::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&Proc))
+            {
+                if (m_bUnicode)
+                    ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, lOld);
+                else
+                    ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, lOld);
+            }
         }
+        Recorders().erase(m_hWnd);
         m_hWnd = NULL;
     }
 
@@ -152,8 +176,9 @@ namespace testing_support
 
     LRESULT CALLBACK MessageRecorder::Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     {
-        MessageRecorder* pThis = static_cast<MessageRecorder*>(::GetPropA(hWnd, szRecorderProp));
-        WNDPROC pfnOld = pThis->m_pfnOld;
+        MessageRecorder* pThis = Recorders()[hWnd];
+        const WNDPROC pfnOld = pThis->m_pfnOld;
+        const BOOL bUnicode = pThis->m_bUnicode;
         MSG msg = { hWnd, nMsg, wParam, lParam, 0, { 0, 0 } };
         pThis->messages.push_back(msg);
         LRESULT lResult = 0;
@@ -161,11 +186,10 @@ namespace testing_support
             return lResult;
         if (nMsg == WM_NCDESTROY)
         {
-            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOld));
-            ::RemovePropA(hWnd, szRecorderProp);
-            pThis->m_hWnd = NULL;
+            pThis->Remove();
         }
-        return ::CallWindowProcA(pfnOld, hWnd, nMsg, wParam, lParam);
+        return bUnicode ? ::CallWindowProcW(pfnOld, hWnd, nMsg, wParam, lParam)
+                        : ::CallWindowProcA(pfnOld, hWnd, nMsg, wParam, lParam);
     }
 }
 

@@ -2,12 +2,16 @@
 // coordinates, reading a list box back, and recording what reaches a window's previous procedure.
 #pragma once
 #include <windows.h>
+#include <tchar.h>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace testing_support
 {
+    // Text as the build's TCHAR has it: 8-bit in the ANSI build, UTF-16 in the Unicode build.
+    typedef std::basic_string<TCHAR> tstring;
+
     // Dispatches every waiting message once, then keeps pumping for dwMilliseconds.
     void PumpMessages(DWORD dwMilliseconds = 0);
 
@@ -24,18 +28,20 @@ namespace testing_support
 
     struct ListItem
     {
-        std::string text;
+        tstring text;
         DWORD_PTR data;
         bool operator==(const ListItem& other) const { return text == other.text && data == other.data; }
     };
     std::vector<ListItem> ReadList(HWND hList);
-    std::vector<std::string> ReadTexts(HWND hList);
-    std::string WindowText(HWND hWnd);
+    std::vector<tstring> ReadTexts(HWND hList);
+    tstring WindowText(HWND hWnd);
 
     // Subclasses a window and records every message that reaches it, before handing it to the
     // window's procedure. Installed on a control before the C++ object attaches, it sees what
     // that object passes to default processing. Optionally a filter may answer a message
-    // itself (return true and set the result) instead of handing it on.
+    // itself (return true and set the result) instead of handing it on. It finds itself in an
+    // in-process map (a window property costs a round trip to the window manager under Wine)
+    // and keeps a Unicode window Unicode. One recorder per window.
     class MessageRecorder
     {
     public:
@@ -59,6 +65,7 @@ namespace testing_support
         static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
         HWND m_hWnd = NULL;
         WNDPROC m_pfnOld = NULL;
+        BOOL m_bUnicode = FALSE;
     };
 }
 
