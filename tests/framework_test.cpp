@@ -6,6 +6,7 @@
 #include "framework_test_resource.h"
 #include "testing.h"
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -1753,5 +1754,126 @@ TEST(TemporaryObjects, FromHandleWrapsUnattachedWindowsAndFindsAttachedOnes)
     EXPECT_EQ(dlg.GetDlgItem(IDD_TEST_MISSING), static_cast<CWnd*>(NULL));
     // A dialog without an owner has no parent.
     EXPECT_EQ(dlg.GetParent(), static_cast<CWnd*>(NULL));
+    dlg.DestroyWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Assertions: live in the tests, and a failed one is a test failure at its own file and line
+
+namespace
+{
+    // The failures reported while fn ran, kept from the running test.
+    template <class Fn>
+    std::vector<::testing::TestPartResult> FailuresOf(Fn fn)
+    {
+        ::testing::TestPartResultArray results;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+            fn();
+        }
+        std::vector<::testing::TestPartResult> failures;
+        for (int i = 0; i < results.size(); ++i)
+            failures.push_back(results.GetTestPartResult(i));
+        return failures;
+    }
+
+    bool EndsWith(const char* psz, const char* pszEnd)
+    {
+        if (psz == NULL)
+            return false;
+        const size_t nLength = strlen(psz);
+        const size_t nEnd = strlen(pszEnd);
+        return nLength >= nEnd && strcmp(psz + nLength - nEnd, pszEnd) == 0;
+    }
+
+    // Attaches its list with an id the caller chooses.
+    class CWrongIdDialog : public CDialog
+    {
+    public:
+        explicit CWrongIdDialog(int nIDC) : CDialog(IDD_TEST_DIALOG), m_nIDC(nIDC) {}
+
+        CListBox m_list;
+        CListBox m_other;
+        BOOL bExchanged = -1;   // what UpdateData answered in OnInitDialog
+
+    protected:
+        int m_nIDC;
+
+        void DoDataExchange(CDataExchange* pDX) override
+        {
+            DDX_Control(pDX, IDC_TEST_LIST, m_list);
+            DDX_Control(pDX, m_nIDC, m_other);
+        }
+        BOOL OnInitDialog() override
+        {
+            bExchanged = UpdateData(FALSE);
+            return TRUE;
+        }
+    };
+}
+
+TEST(Assertions, AFailedFrameworkAssertionIsATestFailureAtItsFileAndLine)
+{
+    // A list box member with no window: each wrapper asserts its handle.
+    CListBox list;
+    const std::vector<::testing::TestPartResult> failures = FailuresOf([&] { list.GetCount(); });
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures[0].nonfatally_failed());
+    EXPECT_TRUE(EndsWith(failures[0].file_name(), "afxctl.cpp")) << failures[0].file_name();
+    EXPECT_GT(failures[0].line_number(), 0);
+    EXPECT_NE(std::string(failures[0].message()).find("IsWindow(m_hWnd)"), std::string::npos)
+        << failures[0].message();
+
+    // Each failed assertion is a failure of its own; none stops the program.
+    CTimerWnd wnd;
+    EXPECT_EQ(FailuresOf([&] { list.GetCurSel(); wnd.GetDlgItem(1); }).size(), 2u);
+}
+
+struct WrongIdCase
+{
+    const char* name;
+    int nIDC;                 // the id the second DDX_Control names
+    const char* pszReport;    // what the report says
+};
+
+class WrongIdTable : public ::testing::TestWithParam<WrongIdCase>
+{
+};
+
+TEST_P(WrongIdTable, DdxControlReportsTheIdAndTheExchangeFails)
+{
+    const WrongIdCase& c = GetParam();
+    CWrongIdDialog dlg(c.nIDC);
+    std::vector<::testing::TestPartResult> failures = FailuresOf([&] { ASSERT_TRUE(dlg.Create(IDD_TEST_DIALOG)); });
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(EndsWith(failures[0].file_name(), "afxdlg.cpp")) << failures[0].file_name();
+    EXPECT_NE(std::string(failures[0].message()).find(c.pszReport), std::string::npos) << failures[0].message();
+    // The control before it is attached; the member stays unattached, and the caller is told.
+    EXPECT_EQ(dlg.m_list.m_hWnd, ::GetDlgItem(dlg.m_hWnd, IDC_TEST_LIST));
+    EXPECT_EQ(dlg.m_other.m_hWnd, static_cast<HWND>(NULL));
+    EXPECT_EQ(dlg.bExchanged, FALSE);
+
+    // Every exchange says so again.
+    BOOL bExchanged = TRUE;
+    failures = FailuresOf([&] { bExchanged = dlg.UpdateData(FALSE); });
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_FALSE(bExchanged);
+    dlg.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataExchange, WrongIdTable,
+    ::testing::Values(
+        WrongIdCase{ "NoSuchControl", IDC_TEST_SHORTLIST + 50, "no control with id 1154" },
+        WrongIdCase{ "ControlAttachedAlready", IDC_TEST_LIST, "control id 1100 is attached already" }),
+    [](const ::testing::TestParamInfo<WrongIdCase>& info) { return std::string(info.param.name); });
+
+TEST(Assertions, DdxControlWithTheRightIdsReportsNothing)
+{
+    CWrongIdDialog dlg(IDC_TEST_SHORTLIST);
+    EXPECT_TRUE(FailuresOf([&] { ASSERT_TRUE(dlg.Create(IDD_TEST_DIALOG)); }).empty());
+    EXPECT_EQ(dlg.bExchanged, TRUE);
+    EXPECT_EQ(dlg.m_other.m_hWnd, ::GetDlgItem(dlg.m_hWnd, IDC_TEST_SHORTLIST));
     dlg.DestroyWindow();
 }
