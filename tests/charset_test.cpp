@@ -7,6 +7,7 @@
 #include "resource.h"
 #include "testing.h"
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,20 @@ namespace
         DWORD_PTR data;
         bool operator==(const Item& other) const { return text == other.text && data == other.data; }
     };
+
+    // An item as a failure shows it: ASCII as it stands, every other code unit in hex.
+    void PrintTo(const Item& item, std::ostream* os)
+    {
+        *os << '"';
+        for (wchar_t ch : item.text)
+        {
+            if (ch >= 0x20 && ch < 0x7F)
+                *os << static_cast<char>(ch);
+            else
+                *os << "\\u" << std::hex << static_cast<unsigned>(ch) << std::dec;
+        }
+        *os << "\" data 0x" << std::hex << item.data << std::dec;
+    }
 
     // The list as its own character set gives it, read wide (an ANSI list's text converted
     // from the ANSI code page, as the system does).
@@ -72,6 +87,11 @@ namespace
         bool bUnicode;   // the list is made with CreateWindowExW
         Gesture gesture;
     };
+
+    void PrintTo(const CharsetCase& c, std::ostream* os)
+    {
+        *os << c.name;
+    }
 
     class CharsetTable : public ::testing::TestWithParam<CharsetCase>
     {
