@@ -4,9 +4,11 @@
 
 namespace
 {
-    const COLORREF crMarker = RGB(0, 0, 0);
-    const COLORREF crErase = RGB(255, 255, 255);   // the list's background
+    // The marker's thickness at 96 DPI; it keeps its apparent size at other DPI.
     const int nMarkerWidth = 2;
+    const int nBaseDpi = 96;
+
+    typedef UINT(WINAPI* PFNGETDPIFORWINDOW)(HWND);
 
     // Auto-scroll: one step every nScrollBase / (n + 1) ms, n whole item heights beyond the
     // edge. From 250 item heights on the period stays at 1 ms; 0 means "no timer runs".
@@ -27,10 +29,12 @@ BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
     ON_WM_KEYDOWN()
     ON_WM_SYSKEYDOWN()
     ON_WM_DESTROY()
+    ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
-    : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_nScrollInterval(0)
+    : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_nScrollInterval(0),
+      m_bMarkerShown(FALSE)
 {
 }
 
@@ -293,48 +297,143 @@ void CDragAndDropListBox::CancelDrag()
 
 void CDragAndDropListBox::UpdateDropMarker(int nNewDropIndex)
 {
-    CRect rectClient;
-    GetClientRect(rectClient);
-    CClientDC dc(this);
-
-    if (m_nDropIndex != m_nDragIndex)
-        DrawDropMarker(dc, rectClient, m_nDropIndex, crErase);
+    // The list box repaints the old marker's rows exactly as it paints them anywhere (selection,
+    // focus rectangle, the parent's brush, a disabled list); the paint that follows draws the
+    // marker at its new place. Nothing is painted where no marker stood.
+    InvalidateDropMarker();
     m_nDropIndex = nNewDropIndex;
-    if (m_nDropIndex != m_nDragIndex)
-        DrawDropMarker(dc, rectClient, m_nDropIndex, crMarker);
+    CRect rectMarker;
+    if (IsDragging() && m_nDropIndex != m_nDragIndex && GetDropMarkerRect(m_nDropIndex, rectMarker))
+        InvalidateRect(rectMarker, FALSE);
+    UpdateWindow();
 }
 
-void CDragAndDropListBox::DrawDropMarker(CDC& dc, const CRect& rectClient, int nPosition,
-                                         COLORREF crColor)
+void CDragAndDropListBox::InvalidateDropMarker()
 {
-    // An item's marker lies one pixel below its top edge; the end position's lies on the last
-    // item's bottom edge. A position scrolled out of view is not drawn.
+    CRect rectMarker;
+    if (m_bMarkerShown && GetDropMarkerRect(m_nDropIndex, rectMarker))
+        InvalidateRect(rectMarker, FALSE);
+    m_bMarkerShown = FALSE;
+}
+
+void CDragAndDropListBox::OnPaint()
+{
+    // The list box paints first (into the DC a WM_PAINT may carry), the marker goes on top.
+    const HDC hDCGiven = reinterpret_cast<HDC>(GetCurrentMessage()->wParam);
+    Default();
+    if (hDCGiven != NULL)
+    {
+        DrawDropMarker(hDCGiven);
+    }
+    else
+    {
+        CClientDC dc(this);
+        DrawDropMarker(dc);
+    }
+}
+
+LRESULT CDragAndDropListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT lResult = CListBox::WindowProc(message, wParam, lParam);
+    // The list box paints a changed selection, caret or focus straight onto the screen, outside
+    // WM_PAINT, and so over a marker standing there: the marker goes back on top.
+    switch (message)
+    {
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+    case LB_SETCURSEL:
+    case LB_SETSEL:
+    case LB_SETCARETINDEX:
+    case LB_SELITEMRANGE:
+    case LB_SELITEMRANGEEX:
+        if (m_bMarkerShown && m_hWnd != NULL)
+        {
+            CClientDC dc(this);
+            DrawDropMarker(dc);
+        }
+        break;
+    }
+    return lResult;
+}
+
+int CDragAndDropListBox::GetDropMarkerThickness() const
+{
+    // The DPI the platform gives this window where it can say (per-monitor awareness); else the
+    // DPI of the list's DC. GetDpiForWindow is looked up: not every system has it.
+    UINT nDpi = 0;
+    const HMODULE hUser = ::GetModuleHandleA("user32.dll");
+    const PFNGETDPIFORWINDOW pfnGetDpiForWindow = hUser == NULL ? NULL :
+        reinterpret_cast<PFNGETDPIFORWINDOW>(reinterpret_cast<void*>(::GetProcAddress(hUser, "GetDpiForWindow")));
+    if (pfnGetDpiForWindow != NULL)
+        nDpi = pfnGetDpiForWindow(m_hWnd);
+    if (nDpi == 0)
+    {
+        const HDC hDC = ::GetDC(m_hWnd);
+        nDpi = static_cast<UINT>(::GetDeviceCaps(hDC, LOGPIXELSY));
+        ::ReleaseDC(m_hWnd, hDC);
+    }
+    return std::max(::MulDiv(nMarkerWidth, static_cast<int>(nDpi), nBaseDpi), 1);
+}
+
+BOOL CDragAndDropListBox::GetDropMarkerRect(int nPosition, CRect& rectMarker) const
+{
+    // An item's marker covers its top rows; the end position's is centred on the last item's
+    // bottom edge. At 96 DPI: the item's rows top and top + 1; the last item's bottom row and the
+    // row below it. A position scrolled out of view has none.
+    CRect rectClient;
+    GetClientRect(rectClient);
     CRect rectItem;
-    CPoint ptTest, ptFrom, ptTo;
+    CPoint ptTest;
+    const int nThickness = GetDropMarkerThickness();
+    int nTop = 0;
     if (nPosition == -1)
     {
         if (GetItemRect(GetCount() - 1, rectItem) == LB_ERR)
-            return;
+            return FALSE;
         ptTest = CPoint(0, rectItem.bottom);
-        ptFrom = CPoint(rectItem.left, rectItem.bottom);
-        ptTo = CPoint(rectItem.right - 1, rectItem.bottom);
+        nTop = rectItem.bottom - nThickness / 2;
     }
     else
     {
         if (GetItemRect(nPosition, rectItem) == LB_ERR)
-            return;
-        ptTest = CPoint(rectItem.left, rectItem.top);
-        ptFrom = CPoint(rectItem.left, rectItem.top + 1);
-        ptTo = CPoint(rectItem.right - 1, rectItem.top + 1);
+            return FALSE;
+        ptTest = rectItem.TopLeft();
+        nTop = rectItem.top;
     }
     if (!rectClient.PtInRect(ptTest))
-        return;
+        return FALSE;
+    const CRect rectRows(rectItem.left, nTop, rectItem.right, nTop + nThickness);
+    return ::IntersectRect(&rectMarker, &rectRows, &rectClient);
+}
 
-    CPen pen(PS_SOLID, nMarkerWidth, crColor);
-    CPen* pOldPen = dc.SelectObject(&pen);
-    dc.MoveTo(ptFrom);
-    dc.LineTo(ptTo);
-    dc.SelectObject(pOldPen);
+COLORREF CDragAndDropListBox::GetDropMarkerColor(HDC hDC) const
+{
+    // The colour the list's text is painted with: the parent may set it, as it does for the
+    // list box, through WM_CTLCOLORLISTBOX; otherwise the scheme's window-text colour, black in
+    // the standard scheme and light in dark high-contrast ones.
+    const HWND hParent = ::GetParent(m_hWnd);
+    if (hParent != NULL && ::SendMessageA(hParent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(hDC),
+                                          reinterpret_cast<LPARAM>(m_hWnd)) != 0)
+        return ::GetTextColor(hDC);
+    return ::GetSysColor(COLOR_WINDOWTEXT);
+}
+
+void CDragAndDropListBox::DrawDropMarker(HDC hDC)
+{
+    CRect rectMarker;
+    m_bMarkerShown = IsDragging() && m_nDropIndex != m_nDragIndex &&
+                     GetDropMarkerRect(m_nDropIndex, rectMarker);
+    if (!m_bMarkerShown)
+        return;
+    const int nSaved = ::SaveDC(hDC);
+    const COLORREF crMarker = GetDropMarkerColor(hDC);
+    // A solid fill of exactly the marker's rows.
+    ::SetBkColor(hDC, crMarker);
+    ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rectMarker, NULL, 0, NULL);
+    ::RestoreDC(hDC, nSaved);
 }
 
 void CDragAndDropListBox::DropDraggedItem()
@@ -477,4 +576,7 @@ void CDragAndDropListBox::ScrollStep(UINT_PTR nIDEvent)
 
     const int nTopIndex = GetTopIndex();
     SetTopIndex(nIDEvent == IDT_SCROLL_DOWN ? nTopIndex + 1 : nTopIndex - 1);
+    // The rows the scroll brings into view are painted now, with the marker if it stands there
+    // (scrolling up, the new drop position comes into view only with this step).
+    UpdateWindow();
 }

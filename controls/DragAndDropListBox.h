@@ -1,6 +1,7 @@
 // CDragAndDropListBox: a list box whose items the user reorders with the left mouse button.
-// Press on an item to pick it up, move with the button held, release where it is to go. A
-// two-pixel drop marker drawn straight onto the list shows where the item will land; beyond the
+// Press on an item to pick it up, move with the button held, release where it is to go. A drop
+// marker, painted with the list in its text colour, two pixels thick at 96 DPI and scaled with
+// the list's DPI, shows where the item will land; beyond the
 // list's top or bottom edge the list scrolls by itself, faster the farther the pointer is. After
 // each release inside the list the parent receives WM_COMMAND with LBN_SELCHANGE, exactly like
 // the list box's own selection-change notification.
@@ -34,10 +35,15 @@ protected:
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnDestroy();
+    afx_msg void OnPaint();
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // Moves the drop marker: erases it at m_nDropIndex, stores nNewDropIndex there and draws
-    // it at the new position. No marker stands at the dragged item's own index.
+    // Moves the drop marker: takes it away from m_nDropIndex, stores nNewDropIndex there and
+    // shows it at the new position, at once. No marker stands at the dragged item's own index.
     void UpdateDropMarker(int nNewDropIndex);
+    // Invalidates the marker's rows where it stands now, if it is shown: the list box repaints
+    // them itself at the next paint, which draws the marker again wherever it then belongs.
+    void InvalidateDropMarker();
     // Moves the dragged item to the drop position and notifies the parent.
     void DropDraggedItem();
     // Starts, retunes or stops the scroll timers for a pointer outside the client area.
@@ -58,7 +64,13 @@ private:
     void CancelDrag();
     // One auto-scroll step: the drop marker one place on, then the list one item on.
     void ScrollStep(UINT_PTR nIDEvent);
-    void DrawDropMarker(CDC& dc, const CRect& rectClient, int nPosition, COLORREF crColor);
+    // The marker's rows for a drop position, clipped to the client area; FALSE if the position
+    // is out of view or names no place.
+    BOOL GetDropMarkerRect(int nPosition, CRect& rectMarker) const;
+    int GetDropMarkerThickness() const;
+    COLORREF GetDropMarkerColor(HDC hDC) const;
+    // Draws the marker at m_nDropIndex if a drag is live and the position is in view.
+    void DrawDropMarker(HDC hDC);
     // Moves item nFrom (text and item data) in front of item nTo (-1: to the end) and selects
     // it; returns its new index, or LB_ERR with the list untouched if it could not be moved.
     int MoveItem(int nFrom, int nTo);
@@ -66,4 +78,6 @@ private:
     void MoveSelectedItem(int nDirection);
     // Tells the parent, as the list box itself does, that the selection may have changed.
     void NotifySelChange();
+
+    BOOL m_bMarkerShown;     // the last paint drew the drop marker at m_nDropIndex
 };
