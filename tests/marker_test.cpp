@@ -477,3 +477,66 @@ TEST_F(MarkerDpi, ADragLandsWhereTheMarkerShows)
                                           << nShown << ")";
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// The application manifest (the test programs carry the program's own resources)
+
+namespace
+{
+    std::string ManifestText()
+    {
+        HRSRC hRes = ::FindResourceA(NULL, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+        if (hRes == NULL)
+            return std::string();
+        HGLOBAL hData = ::LoadResource(NULL, hRes);
+        const char* pText = static_cast<const char*>(::LockResource(hData));
+        return pText == NULL ? std::string() : std::string(pText, ::SizeofResource(NULL, hRes));
+    }
+
+    template <typename Fn>
+    Fn Lookup(const char* pszModule, const char* pszName)
+    {
+        // Loaded by name, as the program's own imports are: through the activation context.
+        HMODULE hModule = ::LoadLibraryA(pszModule);
+        return hModule == NULL ? NULL : reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(hModule, pszName)));
+    }
+}
+
+TEST(Manifest, NamesCommonControls6DpiAwarenessTheSystemsAndTheExecutionLevel)
+{
+    const std::string text = ManifestText();
+    ASSERT_FALSE(text.empty()) << "no RT_MANIFEST resource 1";
+    for (const char* pszPart : { "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+                                 "publicKeyToken=\"6595b64144ccf1df\"",
+                                 "<requestedExecutionLevel level=\"asInvoker\"",
+                                 ">PerMonitorV2, System</dpiAwareness>", ">true</dpiAware>",
+                                 "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",    // Windows 7
+                                 "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",    // 8
+                                 "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",    // 8.1
+                                 "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" })  // 10 and 11
+    {
+        EXPECT_NE(text.find(pszPart), std::string::npos) << "the manifest lacks " << pszPart;
+    }
+}
+
+TEST(Manifest, TheLoaderAppliedIt)
+{
+    // The process's activation context sends comctl32.dll to the Common Controls 6 assembly.
+    ACTCTX_SECTION_KEYED_DATA data = {};
+    data.cbSize = sizeof(data);
+    ASSERT_TRUE(::FindActCtxSectionStringA(0, NULL, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, "comctl32.dll", &data))
+        << "comctl32.dll is not redirected by the activation context";
+    HMODULE hComCtl = ::LoadLibraryA("comctl32.dll");
+    ASSERT_NE(hComCtl, static_cast<HMODULE>(NULL));
+    char szPath[MAX_PATH] = "";
+    ::GetModuleFileNameA(hComCtl, szPath, MAX_PATH);
+    CharLowerA(szPath);
+    EXPECT_NE(std::string(szPath).find("microsoft.windows.common-controls_6595b64144ccf1df_6."), std::string::npos)
+        << "comctl32 loaded from " << szPath;
+
+    // DPI aware: the platform scales nothing behind the program's back.
+    typedef BOOL(WINAPI * PFNISPROCESSDPIAWARE)();
+    PFNISPROCESSDPIAWARE pfnIsProcessDPIAware = Lookup<PFNISPROCESSDPIAWARE>("user32.dll", "IsProcessDPIAware");
+    ASSERT_NE(pfnIsProcessDPIAware, static_cast<PFNISPROCESSDPIAWARE>(NULL));
+    EXPECT_TRUE(pfnIsProcessDPIAware());
+}
