@@ -9,7 +9,7 @@
 // Replay one seed with MARLOWICK_SEED=<seed> and --gtest_filter=<the run's name>. Real timer ticks
 // are not under the seed's control, so a replay takes the same events but not always the same
 // ticks in between.
-#include "listhost.h"
+#include "freshpaint.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -750,12 +750,8 @@ protected:
         if (bPixels && ::IsWindowVisible(dlg.m_hWnd))
         {
             ++stats.nPixelChecks;
-            ::UpdateWindow(hList);
-            const std::vector<int> rows = CaptureClient(hList).RowsOf(crBlack, nWidth / 2, nWidth - 4);
-            if (!list.Captured() && !rows.empty())
-                why << "a drop marker at row " << rows.front() << " with no drag; ";
-            if (list.Captured() && (rows.size() > 2 || (rows.size() == 2 && rows[1] != rows[0] + 1)))
-                why << "more than one drop marker: " << rows.size() << " black rows from " << rows.front() << "; ";
+            // Every pixel the list box's own fresh paint, but the marker's rows, which are black.
+            why << DifferencesFromFreshPaint(hList, list, dlg.recorder, crBlack);
         }
 
         const std::string strWhy = why.str();

@@ -5,7 +5,7 @@
 // auto-scroll both ways and a list disabled mid-drag. At the DPI the session gives (96 in
 // `make test`'s own session, 144 and 192 in the DPI run): the dialog scales with its font, the
 // marker has the scaled thickness at the right rows, and a drag lands where the marker shows.
-#include "listhost.h"
+#include "freshpaint.h"
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -19,24 +19,6 @@ namespace
     {
         const char* pszDpi = std::getenv("MARLOWICK_DPI");
         return pszDpi != NULL && *pszDpi != '\0' ? std::atoi(pszDpi) : 96;
-    }
-
-    int ListDpi(HWND hList)
-    {
-        HDC hDC = ::GetDC(hList);
-        const int nDpi = ::GetDeviceCaps(hDC, LOGPIXELSY);
-        ::ReleaseDC(hList, hDC);
-        return nDpi;
-    }
-
-    // Two pixels at 96 DPI, the same apparent thickness at any other.
-    int Thickness(int nDpi) { return ::MulDiv(2, nDpi, 96); }
-
-    std::string Hex(COLORREF cr)
-    {
-        char sz[16];
-        wsprintfA(sz, "0x%06lx", static_cast<unsigned long>(cr));
-        return sz;
     }
 
     enum class Scheme { Standard, ParentBrush, Dark };
@@ -163,84 +145,11 @@ protected:
         return RGB(0, 0, 0);
     }
 
-    // Where the marker must stand now: its rows across the item's width, or an empty rectangle.
-    RECT ExpectedMarker() const
-    {
-        RECT rectMarker = { 0, 0, 0, 0 };
-        const CInspectableListBox& list = dlg.m_wndList;
-        if (!list.Captured() || list.DragIndex() == -1 || list.DropIndex() == list.DragIndex())
-            return rectMarker;
-        const RECT rectClient = Client();
-        const int t = Thickness(ListDpi(hList));
-        RECT rectItem;
-        int nTop = 0;
-        if (list.DropIndex() == -1)
-        {
-            if (::SendMessageA(hList, LB_GETITEMRECT, Count() - 1, reinterpret_cast<LPARAM>(&rectItem)) == LB_ERR ||
-                rectItem.bottom >= rectClient.bottom)
-                return rectMarker;
-            nTop = rectItem.bottom - t / 2;
-        }
-        else
-        {
-            if (::SendMessageA(hList, LB_GETITEMRECT, list.DropIndex(), reinterpret_cast<LPARAM>(&rectItem)) == LB_ERR ||
-                rectItem.top < 0 || rectItem.top >= rectClient.bottom)
-                return rectMarker;
-            nTop = rectItem.top;
-        }
-        const RECT rectRows = { rectItem.left, nTop, rectItem.right, nTop + t };
-        ::IntersectRect(&rectMarker, &rectRows, &rectClient);
-        return rectMarker;
-    }
-
-    // The list as it stands on the screen against a fresh paint of the same list by the list
-    // box: every pixel the same, except the marker's rows, which hold the marker's colour.
+    // After an event: the list on the screen is the list box's own fresh paint and the marker.
     void ExpectFreshPaint(const std::string& strAfter)
     {
-        SCOPED_TRACE("after " + strAfter);
-        const Snapshot shown = CaptureClient(hList);
-        const RECT rectMarker = ExpectedMarker();
-
-        // No pumping from here on: no timer tick may change the state in between.
-        dlg.recorder.Clear();
-        ::InvalidateRect(hList, NULL, TRUE);
-        ::UpdateWindow(hList);
-        ASSERT_GE(dlg.recorder.Count(WM_PAINT), 1) << "the reference is no paint by the list box";
-        const Snapshot fresh = CaptureClient(hList);
-        ASSERT_EQ(shown.Differences(fresh) >= 0, true);
-
-        std::ostringstream why;
-        int nBad = 0;
-        for (int y = 0; y < shown.height; ++y)
-        {
-            int nRowBad = 0;
-            int x0 = -1;
-            COLORREF crShown = 0, crWanted = 0;
-            for (int x = 0; x < shown.width; ++x)
-            {
-                const POINT pt = { x, y };
-                const bool bMarker = ::PtInRect(&rectMarker, pt) != FALSE;
-                const COLORREF crWant = bMarker ? MarkerColor() : fresh.At(x, y);
-                if (shown.At(x, y) != crWant)
-                {
-                    if (nRowBad++ == 0)
-                    {
-                        x0 = x;
-                        crShown = shown.At(x, y);
-                        crWanted = crWant;
-                    }
-                }
-            }
-            if (nRowBad != 0 && nBad++ < 6)
-            {
-                why << "  row " << y << ": " << nRowBad << " pixels differ, the first at x " << x0 << ": "
-                    << Hex(crShown) << " shown, " << Hex(crWanted) << (y >= rectMarker.top && y < rectMarker.bottom ? " (the marker)" : " (the list's own paint)") << "\n";
-            }
-        }
-        EXPECT_EQ(nBad, 0) << nBad << " rows differ from a fresh paint; marker expected at rows "
-                           << rectMarker.top << ".." << rectMarker.bottom - 1 << " (drop "
-                           << dlg.m_wndList.DropIndex() << ", drag " << dlg.m_wndList.DragIndex()
-                           << ", top " << TopIndex() << ", selection " << CurSel() << ")\n" << why.str();
+        EXPECT_EQ(DifferencesFromFreshPaint(hList, dlg.m_wndList, dlg.recorder, MarkerColor()), "")
+            << "after " << strAfter << " (top " << TopIndex() << ", selection " << CurSel() << ")";
     }
 
     void Play(const Step& step)
@@ -305,8 +214,6 @@ TEST_P(MarkerPixels, EveryPixelIsTheListsOwnPaintOrTheMarker)
         std::ostringstream os;
         os << "step " << i + 1 << " " << Name(c.steps[i].what) << " " << c.steps[i].n;
         ExpectFreshPaint(os.str());
-        if (HasFatalFailure())
-            return;
     }
     EXPECT_FALSE(dlg.m_wndList.Captured());
 }
@@ -432,7 +339,7 @@ TEST_F(MarkerDpi, TheDialogScalesWithItsFont)
 
 TEST_F(MarkerDpi, TheMarkerHasTheScaledThicknessAtTheRightRows)
 {
-    const int t = Thickness(SessionDpi());
+    const int t = MarkerThickness(SessionDpi());
     Down(OnItem(1));
     Move(OnItem(1));
     Move(TopHalf(4));

@@ -1,0 +1,100 @@
+// The drop marker's pixel check, shared by the tests: the list as it stands on the screen against
+// a fresh paint of the same list in the same state by the list box itself. Every pixel must be
+// the same, except the marker's rows, which must hold the marker's colour.
+#pragma once
+#include "listhost.h"
+#include <sstream>
+#include <string>
+
+namespace testing_support
+{
+    inline int ListDpi(HWND hList)
+    {
+        HDC hDC = ::GetDC(hList);
+        const int nDpi = ::GetDeviceCaps(hDC, LOGPIXELSY);
+        ::ReleaseDC(hList, hDC);
+        return nDpi;
+    }
+
+    // Two pixels at 96 DPI, the same apparent thickness at any other.
+    inline int MarkerThickness(int nDpi) { return ::MulDiv(2, nDpi, 96); }
+
+    // Where the marker must stand now, across the item's width; empty for none. An item's
+    // marker covers its top rows; the end position's is centred on the last item's bottom edge.
+    inline RECT ExpectedMarker(HWND hList, const CInspectableListBox& list)
+    {
+        RECT rectMarker = { 0, 0, 0, 0 };
+        if (!list.Captured() || list.DragIndex() == -1 || list.DropIndex() == list.DragIndex())
+            return rectMarker;
+        RECT rectClient;
+        ::GetClientRect(hList, &rectClient);
+        const int t = MarkerThickness(ListDpi(hList));
+        const int nCount = static_cast<int>(::SendMessageA(hList, LB_GETCOUNT, 0, 0));
+        const int nItem = list.DropIndex() == -1 ? nCount - 1 : list.DropIndex();
+        RECT rectItem;
+        if (::SendMessageA(hList, LB_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&rectItem)) == LB_ERR)
+            return rectMarker;
+        int nTop = rectItem.top;
+        if (list.DropIndex() == -1)
+        {
+            if (rectItem.bottom >= rectClient.bottom)
+                return rectMarker;
+            nTop = rectItem.bottom - t / 2;
+        }
+        else if (rectItem.top < 0 || rectItem.top >= rectClient.bottom)
+        {
+            return rectMarker;
+        }
+        const RECT rectRows = { rectItem.left, nTop, rectItem.right, nTop + t };
+        ::IntersectRect(&rectMarker, &rectRows, &rectClient);
+        return rectMarker;
+    }
+
+    // Compares, then leaves the list freshly painted. Returns what differs ("" if nothing);
+    // recorder is the one under the control, which sees the list box's own WM_PAINT.
+    inline std::string DifferencesFromFreshPaint(HWND hList, const CInspectableListBox& list,
+                                                 const MessageRecorder& recorder, COLORREF crMarker)
+    {
+        const Snapshot shown = CaptureClient(hList);
+        const RECT rectMarker = ExpectedMarker(hList, list);
+
+        // No pumping from here on: no timer tick may change the state in between.
+        const int nPaints = recorder.Count(WM_PAINT);
+        ::InvalidateRect(hList, NULL, TRUE);
+        ::UpdateWindow(hList);
+        if (recorder.Count(WM_PAINT) == nPaints)
+            return "the reference is no paint by the list box; ";
+        const Snapshot fresh = CaptureClient(hList);
+        if (shown.Differences(fresh) < 0)
+            return "the list changed its size; ";
+
+        std::ostringstream why;
+        int nBad = 0;
+        for (int y = 0; y < shown.height; ++y)
+        {
+            int nRowBad = 0;
+            std::ostringstream first;
+            for (int x = 0; x < shown.width; ++x)
+            {
+                const POINT pt = { x, y };
+                const bool bMarker = ::PtInRect(&rectMarker, pt) != FALSE;
+                const COLORREF crWant = bMarker ? crMarker : fresh.At(x, y);
+                if (shown.At(x, y) != crWant && nRowBad++ == 0)
+                {
+                    first << std::hex << "the first at x " << std::dec << x << ": 0x" << std::hex
+                          << shown.At(x, y) << " shown, 0x" << crWant
+                          << (bMarker ? " (the marker)" : " (the list's own paint)");
+                }
+            }
+            if (nRowBad != 0 && nBad++ < 6)
+                why << "\n  row " << y << ": " << nRowBad << " pixels differ, " << first.str();
+        }
+        if (nBad == 0)
+            return std::string();
+        std::ostringstream os;
+        os << nBad << " rows differ from a fresh paint; marker expected at rows " << rectMarker.top << ".."
+           << rectMarker.bottom - 1 << " (drop " << list.DropIndex() << ", drag " << list.DragIndex() << ")"
+           << why.str() << "\n; ";
+        return os.str();
+    }
+}
