@@ -1,6 +1,7 @@
 #include "DragAndDropListBox.h"
 #include "resource.h"
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -14,6 +15,9 @@ namespace
     // edge. From 250 item heights on the period stays at 1 ms; 0 means "no timer runs".
     const int nScrollBase = 250;
     const int nFarthestBand = 249;
+    // The rate the periods stand for: (n + 1) * 4 items a second at band n. Where a period is
+    // shorter than the platform's timers deliver, the ticks step by elapsed time instead.
+    const int nItemsPerSecondPerBand = 1000 / nScrollBase;
 }
 
 IMPLEMENT_DYNAMIC(CDragAndDropListBox, CListBox)
@@ -30,11 +34,19 @@ BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
     ON_WM_SYSKEYDOWN()
     ON_WM_DESTROY()
     ON_WM_PAINT()
+    ON_WM_SETCURSOR()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_VSCROLL()
+    ON_WM_CHAR()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
     : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_nScrollInterval(0),
-      m_bMarkerShown(FALSE)
+      m_bMarkerShown(FALSE), m_ptPress(0, 0), m_bRButtonCancelled(FALSE), m_nScrollBand(0),
+      m_llScrollClock(0), m_llScrollCredit(0)
 {
 }
 
@@ -61,6 +73,7 @@ void CDragAndDropListBox::OnLButtonDown(UINT /*nFlags*/, CPoint point)
     if (nIndex != -1 && !bOutside)
     {
         m_nDragIndex = nIndex;
+        m_ptPress = point;
         SetCurSel(nIndex);
     }
 }
@@ -93,16 +106,28 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
             Default();
             return;
         }
+        // Inside the drag rectangle the gesture is still a click, however the hand shakes. The
+        // list box does not see these moves either, so its selection stays on the pressed item.
+        if (!IsBeyondDragThreshold(point))
+            return;
         BeginDrag();
     }
 
+    TrackDropPosition(point);
+}
+
+void CDragAndDropListBox::TrackDropPosition(CPoint point)
+{
+    if (!IsDragging())
+        return;
+
     // The list box no longer tracks the pointer: from here on the drag is the control's alone.
+    CRect rectClient;
+    GetClientRect(rectClient);
     BOOL bOutside = FALSE;
     int nIndex = static_cast<int>(ItemFromPoint(point, bOutside));
     if (bOutside)
     {
-        CRect rectClient;
-        GetClientRect(rectClient);
         if (rectClient.PtInRect(point))
         {
             // The empty area below the last item: the end position.
@@ -118,10 +143,128 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
     else
     {
         StopScrollTimers();
+        if (IsEndTarget(point, nIndex, rectClient))
+            nIndex = -1;
     }
+    UpdateDragCursor(rectClient.PtInRect(point));
 
     if (!bOutside && nIndex != m_nDropIndex)
         UpdateDropMarker(nIndex);
+}
+
+BOOL CDragAndDropListBox::IsBeyondDragThreshold(CPoint point) const
+{
+    // The rectangle DragDetect uses: SM_CXDRAG by SM_CYDRAG, centred on the press point.
+    const int nHalfWidth = ::GetSystemMetrics(SM_CXDRAG) / 2;
+    const int nHalfHeight = ::GetSystemMetrics(SM_CYDRAG) / 2;
+    return std::abs(point.x - m_ptPress.x) > nHalfWidth ||
+           std::abs(point.y - m_ptPress.y) > nHalfHeight;
+}
+
+BOOL CDragAndDropListBox::IsEndTarget(CPoint point, int nIndex, const CRect& rectClient)
+{
+    // Scrolled to its end, the list leaves under its last item a strip too thin to aim at (it
+    // may have none at all): there the lower half of the last item names the end position too.
+    // Every other item keeps its whole height, the last one its upper half.
+    if (nIndex != GetCount() - 1)
+        return FALSE;
+    CRect rectLast;
+    if (GetItemRect(nIndex, rectLast) == LB_ERR)
+        return FALSE;
+    const int nHeight = rectLast.Height();
+    const BOOL bScrolledToEnd =
+        rectLast.bottom <= rectClient.bottom && rectClient.bottom - rectLast.bottom < nHeight;
+    return bScrolledToEnd && point.y >= rectLast.top + nHeight / 2;
+}
+
+void CDragAndDropListBox::UpdateDragCursor(BOOL bDrops)
+{
+    // With the capture held no WM_SETCURSOR comes: the pointer is set here, on every move.
+    HCURSOR hCursor = ::LoadCursor(NULL, bDrops ? IDC_ARROW : IDC_NO);
+    if (::GetCursor() != hCursor)
+        ::SetCursor(hCursor);
+}
+
+void CDragAndDropListBox::RestoreCursor()
+{
+    HCURSOR hCursor = reinterpret_cast<HCURSOR>(::GetClassLongPtr(m_hWnd, GCLP_HCURSOR));
+    ::SetCursor(hCursor != NULL ? hCursor : ::LoadCursor(NULL, IDC_ARROW));
+}
+
+BOOL CDragAndDropListBox::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    // A drag shows its own pointer, set as the pointer moves.
+    if (IsDragging())
+        return TRUE;
+    return CListBox::OnSetCursor(pWnd, nHitTest, message);
+}
+
+void CDragAndDropListBox::FollowPointer()
+{
+    if (!IsDragging())
+        return;
+    CPoint point;
+    if (!::GetCursorPos(&point) || !::ScreenToClient(m_hWnd, &point))
+        return;
+    TrackDropPosition(point);
+}
+
+BOOL CDragAndDropListBox::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    // The wheel scrolls during a drag too; the drop position then follows the still pointer.
+    // (The control's own scroll steps set the top index directly and come by neither path.)
+    const BOOL bResult = CListBox::OnMouseWheel(nFlags, zDelta, pt);
+    FollowPointer();
+    return bResult;
+}
+
+void CDragAndDropListBox::OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar)
+{
+    CListBox::OnVScroll(nSBCode, nPos, pScrollBar);
+    FollowPointer();
+}
+
+void CDragAndDropListBox::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // From the press on an item to the end of its drag, typing does not jump to another item.
+    if (m_nDragIndex != -1)
+        return;
+    CListBox::OnChar(nChar, nRepCnt, nFlags);
+}
+
+void CDragAndDropListBox::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    if (!IsDragging())
+    {
+        CListBox::OnRButtonDown(nFlags, point);
+        return;
+    }
+    // The right button cancels a drag, as Esc does. Its button-up is part of that cancel: the
+    // capture stays until it comes, and it gets no default processing, which would raise the
+    // context menu.
+    CancelDrag();
+    SetCapture();
+    m_bRButtonCancelled = TRUE;
+}
+
+void CDragAndDropListBox::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    if (!m_bRButtonCancelled)
+    {
+        CListBox::OnRButtonUp(nFlags, point);
+        return;
+    }
+    m_bRButtonCancelled = FALSE;
+    // Unless a new press has given the capture to the list box's own tracking since.
+    if (m_nDragIndex == -1 && GetCapture() == this)
+        ::ReleaseCapture();
+}
+
+void CDragAndDropListBox::OnContextMenu(CWnd* pWnd, CPoint pos)
+{
+    if (m_bRButtonCancelled)
+        return;
+    CListBox::OnContextMenu(pWnd, pos);
 }
 
 void CDragAndDropListBox::BeginDrag()
@@ -158,6 +301,7 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
     // Cleared before the release, so that the capture change it causes is not taken for a loss.
     m_bCaptured = FALSE;
     ::ReleaseCapture();
+    RestoreCursor();
 
     CRect rectClient;
     GetClientRect(rectClient);
@@ -178,12 +322,16 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
 
 void CDragAndDropListBox::OnTimer(UINT_PTR nIDEvent)
 {
-    ScrollStep(nIDEvent);
+    if (nIDEvent == IDT_SCROLL_DOWN || nIDEvent == IDT_SCROLL_UP)
+        ScrollStep(nIDEvent, ScrollStepsDue());
     Default();
 }
 
 void CDragAndDropListBox::OnCaptureChanged(CWnd* pWnd)
 {
+    // The right button's up will not come here now.
+    if (pWnd != this)
+        m_bRButtonCancelled = FALSE;
     // Another window took the capture, or somebody else released it: the button-up will not
     // come here, so the drag ends as a release outside the list would end it.
     if (IsDragging() && pWnd != this)
@@ -217,6 +365,10 @@ void CDragAndDropListBox::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*
         CancelDrag();
         return;
     }
+    // From the press on an item to the end of its drag no key moves the selection or scrolls:
+    // selection and label stay on the dragged item.
+    if (m_nDragIndex != -1)
+        return;
     Default();
 }
 
@@ -261,6 +413,8 @@ void CDragAndDropListBox::MoveSelectedItem(int nDirection)
 void CDragAndDropListBox::OnDestroy()
 {
     // The window's timers and capture go with it; the object is left idle for a new window.
+    if (IsDragging())
+        RestoreCursor();
     StopScrollTimers();
     m_nDragIndex = -1;
     m_nDropIndex = -1;
@@ -287,6 +441,7 @@ void CDragAndDropListBox::CancelDrag()
         m_bCaptured = FALSE;
         if (GetCapture() == this)
             ::ReleaseCapture();
+        RestoreCursor();
         // Repainting the list takes the drop marker away.
         InvalidateRect(NULL, TRUE);
         UpdateWindow();
@@ -539,6 +694,8 @@ void CDragAndDropListBox::AutoScroll(CPoint point, CRect rectClient)
     const int nItemHeight = std::max(GetItemHeight(0), 1);
     const int nBand = std::min(nDistance / nItemHeight, nFarthestBand);
     const int nPeriod = nScrollBase / (nBand + 1);
+    // Bands that share a period still differ in rate.
+    m_nScrollBand = nBand;
 
     // Only one direction scrolls: arming one stops the other, and turning round re-arms even
     // when the period stays the same.
@@ -548,14 +705,40 @@ void CDragAndDropListBox::AutoScroll(CPoint point, CRect rectClient)
 
     m_nScrollInterval = nPeriod;
     SetTimer(nIDEvent, static_cast<UINT>(nPeriod), NULL);
+    LARGE_INTEGER llNow;
+    ::QueryPerformanceCounter(&llNow);
+    m_llScrollClock = llNow.QuadPart;
+    m_llScrollCredit = 0;
     // The first step comes at once, not one period later.
     ScrollStep(nIDEvent);
 }
 
-void CDragAndDropListBox::ScrollStep(UINT_PTR nIDEvent)
+int CDragAndDropListBox::ScrollStepsDue()
+{
+    // A period the platform's timers honour: one step per tick, as the period says.
+    if (m_nScrollInterval >= static_cast<int>(USER_TIMER_MINIMUM))
+        return 1;
+
+    // A shorter one: the timer ticks as often as it can, and each tick steps as many items as
+    // the band's rate asks for over the time since the last step.
+    LARGE_INTEGER llNow, llFrequency;
+    ::QueryPerformanceCounter(&llNow);
+    ::QueryPerformanceFrequency(&llFrequency);
+    const LONGLONG llRate = static_cast<LONGLONG>(m_nScrollBand + 1) * nItemsPerSecondPerBand;
+    m_llScrollCredit += (llNow.QuadPart - m_llScrollClock) * llRate;
+    m_llScrollClock = llNow.QuadPart;
+    // After a stall of the message loop the list catches up a tenth of a second at most.
+    const LONGLONG llMostSteps = std::max<LONGLONG>(llRate / 10, 1);
+    m_llScrollCredit = std::min(m_llScrollCredit, llMostSteps * llFrequency.QuadPart);
+    const LONGLONG llSteps = m_llScrollCredit / llFrequency.QuadPart;
+    m_llScrollCredit -= llSteps * llFrequency.QuadPart;
+    return static_cast<int>(llSteps);
+}
+
+void CDragAndDropListBox::ScrollStep(UINT_PTR nIDEvent, int nSteps)
 {
     // A tick that outlived its drag, or an id this control never arms, steps nothing.
-    if (!IsDragging() || (nIDEvent != IDT_SCROLL_DOWN && nIDEvent != IDT_SCROLL_UP))
+    if (!IsDragging() || (nIDEvent != IDT_SCROLL_DOWN && nIDEvent != IDT_SCROLL_UP) || nSteps <= 0)
         return;
 
     // The drop position walks 0, 1, ..., count - 1, then the end position, and no further:
@@ -565,17 +748,18 @@ void CDragAndDropListBox::ScrollStep(UINT_PTR nIDEvent)
     if (nIDEvent == IDT_SCROLL_DOWN)
     {
         if (nDropIndex != -1)
-            nDropIndex = nDropIndex + 1 < nCount ? nDropIndex + 1 : -1;
+            nDropIndex = nDropIndex + nSteps < nCount ? nDropIndex + nSteps : -1;
     }
     else
     {
-        nDropIndex = nDropIndex == -1 ? nCount - 1 : std::max(nDropIndex - 1, 0);
+        // From the end position the first step up reaches the last item.
+        nDropIndex = std::max(nDropIndex == -1 ? nCount - nSteps : nDropIndex - nSteps, 0);
     }
     if (nDropIndex != m_nDropIndex)
         UpdateDropMarker(nDropIndex);
 
     const int nTopIndex = GetTopIndex();
-    SetTopIndex(nIDEvent == IDT_SCROLL_DOWN ? nTopIndex + 1 : nTopIndex - 1);
+    SetTopIndex(nIDEvent == IDT_SCROLL_DOWN ? nTopIndex + nSteps : nTopIndex - nSteps);
     // The rows the scroll brings into view are painted now, with the marker if it stands there
     // (scrolling up, the new drop position comes into view only with this step).
     UpdateWindow();

@@ -37,6 +37,13 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnPaint();
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
 
     // Moves the drop marker: takes it away from m_nDropIndex, stores nNewDropIndex there and
     // shows it at the new position, at once. No marker stands at the dragged item's own index.
@@ -62,8 +69,6 @@ private:
     void StopScrollTimers();
     // Ends a drag that will not be dropped: nothing moves, the marker goes, nobody is notified.
     void CancelDrag();
-    // One auto-scroll step: the drop marker one place on, then the list one item on.
-    void ScrollStep(UINT_PTR nIDEvent);
     // The marker's rows for a drop position, clipped to the client area; FALSE if the position
     // is out of view or names no place.
     BOOL GetDropMarkerRect(int nPosition, CRect& rectMarker) const;
@@ -71,6 +76,22 @@ private:
     COLORREF GetDropMarkerColor(HDC hDC) const;
     // Draws the marker at m_nDropIndex if a drag is live and the position is in view.
     void DrawDropMarker(HDC hDC);
+    // One auto-scroll step: the drop marker nSteps places on, then the list nSteps items on.
+    void ScrollStep(UINT_PTR nIDEvent, int nSteps = 1);
+    // Whether the pointer has left the drag rectangle around the press point.
+    BOOL IsBeyondDragThreshold(CPoint point) const;
+    // Follows the pointer during a drag: the drop position under it, or auto-scroll outside.
+    void TrackDropPosition(CPoint point);
+    // With the list scrolled to its end, whether the point on item nIndex names the end position.
+    BOOL IsEndTarget(CPoint point, int nIndex, const CRect& rectClient);
+    // The list scrolled under a still pointer: the drop position follows the pointer at once.
+    void FollowPointer();
+    // The arrow where a release drops, the "unavailable" cursor where it cancels.
+    void UpdateDragCursor(BOOL bDrops);
+    // At the end of a drag: the pointer the list box itself shows.
+    void RestoreCursor();
+    // How many items the scroll tick now due is to step.
+    int ScrollStepsDue();
     // Moves item nFrom (text and item data) in front of item nTo (-1: to the end) and selects
     // it; returns its new index, or LB_ERR with the list untouched if it could not be moved.
     int MoveItem(int nFrom, int nTo);
@@ -80,4 +101,9 @@ private:
     void NotifySelChange();
 
     BOOL m_bMarkerShown;     // the last paint drew the drop marker at m_nDropIndex
+    CPoint m_ptPress;              // where the button went down on the picked item
+    BOOL m_bRButtonCancelled;      // a right press cancelled the drag; its button-up is ours
+    int m_nScrollBand;             // whole item heights beyond the edge of the running scroll
+    LONGLONG m_llScrollClock;      // performance counter at the last scroll step
+    LONGLONG m_llScrollCredit;     // steps owed, in items times counter ticks a second
 };

@@ -141,6 +141,49 @@ namespace AfxSig
         Check<T, pfn, LRESULT (T::*)(WPARAM, LPARAM)>();
         return (static_cast<T*>(p)->*pfn)(wParam, lParam);
     }
+
+    // BOOL (CWnd* pWnd, UINT nHitTest, UINT message): WM_SETCURSOR
+    template <class T, auto pfn>
+    LRESULT b_wnd_u_u(CCmdTarget* p, WPARAM wParam, LPARAM lParam)
+    {
+        typedef decltype(T::FromHandle(NULL)) PWND;
+        Check<T, pfn, BOOL (T::*)(PWND, UINT, UINT)>();
+        return (static_cast<T*>(p)->*pfn)(T::FromHandle(reinterpret_cast<HWND>(wParam)),
+                                          LOWORD(lParam), HIWORD(lParam));
+    }
+
+    // BOOL (UINT nFlags, short zDelta, CPoint pt): WM_MOUSEWHEEL (pt in screen coordinates)
+    template <class T, auto pfn>
+    LRESULT b_u_s_pt(CCmdTarget* p, WPARAM wParam, LPARAM lParam)
+    {
+        Check<T, pfn, BOOL (T::*)(UINT, short, CPoint)>();
+        return (static_cast<T*>(p)->*pfn)(LOWORD(wParam), static_cast<short>(HIWORD(wParam)),
+                                          CPoint(AFX_GET_X_LPARAM(lParam), AFX_GET_Y_LPARAM(lParam)));
+    }
+
+    // void (UINT nSBCode, UINT nPos, CWnd* pScrollBar): WM_VSCROLL (pScrollBar NULL for the
+    // window's own scroll bar)
+    template <class T, auto pfn>
+    LRESULT v_u_u_wnd(CCmdTarget* p, WPARAM wParam, LPARAM lParam)
+    {
+        typedef decltype(T::FromHandle(NULL)) PWND;
+        Check<T, pfn, void (T::*)(UINT, UINT, PWND)>();
+        (static_cast<T*>(p)->*pfn)(LOWORD(wParam), HIWORD(wParam),
+                                   T::FromHandle(reinterpret_cast<HWND>(lParam)));
+        return 0;
+    }
+
+    // void (CWnd* pWnd, CPoint pos): WM_CONTEXTMENU (pos in screen coordinates; (-1, -1) from
+    // the keyboard)
+    template <class T, auto pfn>
+    LRESULT v_wnd_pt(CCmdTarget* p, WPARAM wParam, LPARAM lParam)
+    {
+        typedef decltype(T::FromHandle(NULL)) PWND;
+        Check<T, pfn, void (T::*)(PWND, CPoint)>();
+        (static_cast<T*>(p)->*pfn)(T::FromHandle(reinterpret_cast<HWND>(wParam)),
+                                   CPoint(AFX_GET_X_LPARAM(lParam), AFX_GET_Y_LPARAM(lParam)));
+        return 0;
+    }
 }
 
 #define AFX_MSG_ENTRY(msg, thunk, memberFxn) \
@@ -176,6 +219,21 @@ namespace AfxSig
     { WM_KILLFOCUS, 0, 0, 0, &AfxSig::v_wnd<ThisClass, &ThisClass::OnKillFocus, false> },
 // afx_msg LRESULT OnMyMessage(WPARAM wParam, LPARAM lParam);
 #define ON_MESSAGE(message, memberFxn) AFX_MSG_ENTRY(message, l_w_l, memberFxn)
+
+// afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+#define ON_WM_SETCURSOR() AFX_MSG_ENTRY(WM_SETCURSOR, b_wnd_u_u, OnSetCursor)
+// afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+#define ON_WM_MOUSEWHEEL() AFX_MSG_ENTRY(WM_MOUSEWHEEL, b_u_s_pt, OnMouseWheel)
+// afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar);
+#define ON_WM_VSCROLL() AFX_MSG_ENTRY(WM_VSCROLL, v_u_u_wnd, OnVScroll)
+// afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
+#define ON_WM_CONTEXTMENU() AFX_MSG_ENTRY(WM_CONTEXTMENU, v_wnd_pt, OnContextMenu)
+// afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+#define ON_WM_RBUTTONDOWN() AFX_MSG_ENTRY(WM_RBUTTONDOWN, v_u_pt, OnRButtonDown)
+// afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+#define ON_WM_RBUTTONUP() AFX_MSG_ENTRY(WM_RBUTTONUP, v_u_pt, OnRButtonUp)
+// afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+#define ON_WM_CHAR() AFX_MSG_ENTRY(WM_CHAR, v_u_u_u, OnChar)
 
 // afx_msg void OnCommand();  (a command or a button click: notification code 0)
 #define ON_COMMAND(id, memberFxn) \

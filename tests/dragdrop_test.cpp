@@ -58,7 +58,7 @@ TEST_P(DropTable, MovesTheItemWithItsDataKeepsTopIndexAndNotifiesOnce)
 
     const POINT ptTarget = c.nOnto == kEnd ? BelowLastItem() : OnItem(c.nOnto);
     Down(OnItem(c.nFrom));
-    Move(OnItem(c.nFrom));
+    Move(PastDragThreshold(OnItem(c.nFrom)));
     // The drag takes over from the list box's own tracking, which ends as a click would end:
     // it announces the selection the press made.
     ASSERT_EQ(SelChanges(), 1);
@@ -318,7 +318,7 @@ TEST_F(ListFixture, FailedInsertionLeavesTheListAsItWas)
         {
             SCOPED_TRACE(drag.first);
             Down(OnItem(drag.first));
-            Move(OnItem(drag.first));
+            Move(PastDragThreshold(OnItem(drag.first)));
             dlg.commands.clear();
             Move(OnItem(drag.second));
             Up(OnItem(drag.second));
