@@ -1,10 +1,12 @@
 // CDragAndDropListBox: a list box whose items the user reorders with the left mouse button.
-// Press on an item to pick it up, move with the button held, release where it is to go. A drop
-// marker, painted with the list in its text colour, two pixels thick at 96 DPI and scaled with
-// the list's DPI, shows where the item will land; beyond the list's top or bottom edge the list
-// scrolls by itself, faster the farther the pointer is. After each release inside the list the
-// parent receives WM_COMMAND with LBN_SELCHANGE, exactly like the list box's own selection-change
-// notification.
+// Press on an item to pick it up, move with the button held past the system's drag rectangle,
+// release where it is to go. A drop marker, painted with the list in its text colour, two pixels
+// thick at 96 DPI and scaled with the list's DPI, shows where the item will land, and the pointer
+// shows whether a release drops (the arrow, over the list) or cancels (the "unavailable" pointer,
+// outside it); beyond the list's top or bottom edge the list scrolls by itself, faster the
+// farther the pointer is. Esc and the right button cancel a drag; the wheel scrolls during one,
+// the other keys wait for its end. After each release inside the list the parent receives
+// WM_COMMAND with LBN_SELCHANGE, exactly like the list box's own selection-change notification.
 //
 // Without a mouse: Alt+Down and Alt+Up move the selected item one place down or up, with the
 // same notification. After every move the list raises EVENT_OBJECT_REORDER, so that assistive
