@@ -227,7 +227,7 @@ void CDragAndDropListBox::OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar)
 void CDragAndDropListBox::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     // From the press on an item to the end of its drag, typing does not jump to another item.
-    if (m_nDragIndex != -1)
+    if (IsPickHeld())
         return;
     CListBox::OnChar(nChar, nRepCnt, nFlags);
 }
@@ -367,7 +367,7 @@ void CDragAndDropListBox::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*
     }
     // From the press on an item to the end of its drag no key moves the selection or scrolls:
     // selection and label stay on the dragged item.
-    if (m_nDragIndex != -1)
+    if (IsPickHeld())
         return;
     Default();
 }

@@ -65,6 +65,9 @@ protected:
 
 private:
     BOOL IsDragging() const { return m_nDragIndex != -1 && m_bCaptured; }
+    // A press on an item whose button is still down: a drag, or a click not yet past the drag
+    // rectangle (the list box's own tracking then holds the capture).
+    BOOL IsPickHeld() const { return m_nDragIndex != -1 && ::GetCapture() == m_hWnd; }
     // The first move with the button held after a press on an item: the drag takes over from
     // the list box's own tracking and takes the capture.
     void BeginDrag();
