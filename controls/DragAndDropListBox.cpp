@@ -24,6 +24,7 @@ IMPLEMENT_DYNAMIC(CDragAndDropListBox, CListBox)
 
 BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_WM_TIMER()
@@ -45,37 +46,134 @@ END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
     : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_nScrollInterval(0),
-      m_bMarkerShown(FALSE), m_ptPress(0, 0), m_bRButtonCancelled(FALSE), m_nScrollBand(0),
-      m_llScrollClock(0), m_llScrollCredit(0)
+      m_pCallOuts(NULL), m_bMovingItem(FALSE), m_bMarkerShown(FALSE), m_ptPress(0, 0),
+      m_bRButtonCancelled(FALSE), m_nScrollBand(0), m_llScrollClock(0), m_llScrollCredit(0)
 {
 }
 
 CDragAndDropListBox::~CDragAndDropListBox()
 {
+    // A parent's handler may free the object from inside one of its notifications.
+    EndCallOuts();
 }
 
-void CDragAndDropListBox::OnLButtonDown(UINT /*nFlags*/, CPoint point)
+CDragAndDropListBox::CCallOut::CCallOut(CDragAndDropListBox* pList)
+    : m_pList(pList), m_hWnd(pList->m_hWnd), m_bAlive(TRUE), m_pOuter(pList->m_pCallOuts)
+{
+    pList->m_pCallOuts = this;
+}
+
+CDragAndDropListBox::CCallOut::~CCallOut()
+{
+    // Call outs nest: this is the innermost one, unless the object has let go of them all.
+    if (m_bAlive)
+        m_pList->m_pCallOuts = m_pOuter;
+}
+
+BOOL CDragAndDropListBox::CCallOut::IsAlive() const
+{
+    return m_bAlive && m_pList->m_hWnd == m_hWnd && ::IsWindow(m_hWnd);
+}
+
+void CDragAndDropListBox::EndCallOuts()
+{
+    for (CCallOut* pCallOut = m_pCallOuts; pCallOut != NULL; pCallOut = pCallOut->m_pOuter)
+        pCallOut->m_bAlive = FALSE;
+    m_pCallOuts = NULL;
+}
+
+BOOL CDragAndDropListBox::CanReorderStyle(DWORD dwStyle)
+{
+    // A sorted list puts a moved item back in its sorted place; a list with several selected
+    // items would see them lost by a move of one; without strings of its own a list gives the
+    // control no text to move.
+    if ((dwStyle & (LBS_SORT | LBS_MULTIPLESEL | LBS_EXTENDEDSEL | LBS_NODATA)) != 0)
+        return FALSE;
+    const BOOL bOwnerDrawn = (dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+    return !bOwnerDrawn || (dwStyle & LBS_HASSTRINGS) != 0;
+}
+
+BOOL CDragAndDropListBox::CanReorder() const
+{
+    // Read at every press: the style may have changed since the control was attached.
+    return CanReorderStyle(static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)));
+}
+
+void CDragAndDropListBox::PreSubclassWindow()
+{
+    // Attaching the control to a list it cannot reorder is a programmer error; the list then
+    // stays a plain list box (CanReorderStyle), with no drag and no keyboard move.
+    const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE));
+    ASSERT((dwStyle & LBS_SORT) == 0);
+    ASSERT((dwStyle & LBS_MULTIPLESEL) == 0);
+    ASSERT((dwStyle & LBS_EXTENDEDSEL) == 0);
+    ASSERT((dwStyle & LBS_NODATA) == 0);
+    ASSERT((dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0 || (dwStyle & LBS_HASSTRINGS) != 0);
+    (void)dwStyle;
+    CListBox::PreSubclassWindow();
+}
+
+void CDragAndDropListBox::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    PressItem(nFlags, point, FALSE);
+}
+
+void CDragAndDropListBox::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    // A press soon after a click, on the same item or not: users click an item, then press it
+    // again to drag it. It picks the item as any press does; a list the control cannot reorder
+    // gets it as it came.
+    if (!CanReorder())
+    {
+        Default();
+        return;
+    }
+    PressItem(nFlags, point, TRUE);
+}
+
+void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick)
 {
     // A drag whose button-up never came ends here, before the list box takes the capture anew.
     if (IsDragging())
         CancelDrag();
 
-    // The list box selects, takes the focus and the capture, and starts its own tracking.
-    Default();
+    // The list box selects, takes the focus and the capture, and starts its own tracking. A
+    // double-click is handed on as the press it also is, then as itself, for the list box's
+    // LBN_DBLCLK: some list boxes do nothing else with it.
+    CCallOut callOut(this);
+    const LPARAM lParam = MAKELPARAM(point.x, point.y);
+    DefWindowProc(WM_LBUTTONDOWN, nFlags, lParam);
+    if (bDoubleClick && callOut.IsAlive())
+        DefWindowProc(WM_LBUTTONDBLCLK, nFlags, lParam);
+    // The focus the press took, or the notification, may have run the parent's code.
+    if (!callOut.IsAlive())
+        return;
 
     m_nDragIndex = -1;
     m_nDropIndex = -1;
     m_bCaptured = FALSE;
     StopScrollTimers();
+    // Without the focus (a handler of its arrival moved it on) Esc could not end a drag.
+    if (!CanReorder() || ::GetFocus() != m_hWnd)
+        return;
 
     BOOL bOutside = FALSE;
-    const int nIndex = static_cast<int>(ItemFromPoint(point, bOutside));
-    if (nIndex != -1 && !bOutside)
+    const int nIndex = IndexFromPoint(point, bOutside);
+    if (nIndex >= 0 && !bOutside)
     {
         m_nDragIndex = nIndex;
         m_ptPress = point;
         SetCurSel(nIndex);
     }
+}
+
+int CDragAndDropListBox::IndexFromPoint(CPoint point, BOOL& bOutside) const
+{
+    // LB_ITEMFROMPOINT gives the index's low 16 bits only. The item it names lies within a page
+    // of the top item, which supplies the rest.
+    const int nLow = static_cast<int>(ItemFromPoint(point, bOutside));
+    const int nTopIndex = GetTopIndex();
+    return nTopIndex + static_cast<short>(static_cast<WORD>(nLow - nTopIndex));
 }
 
 void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
@@ -110,7 +208,8 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
         // list box does not see these moves either, so its selection stays on the pressed item.
         if (!IsBeyondDragThreshold(point))
             return;
-        BeginDrag();
+        if (!BeginDrag())
+            return;
     }
 
     TrackDropPosition(point);
@@ -125,7 +224,7 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
     CRect rectClient;
     GetClientRect(rectClient);
     BOOL bOutside = FALSE;
-    int nIndex = static_cast<int>(ItemFromPoint(point, bOutside));
+    int nIndex = IndexFromPoint(point, bOutside);
     if (bOutside)
     {
         if (rectClient.PtInRect(point))
@@ -267,7 +366,7 @@ void CDragAndDropListBox::OnContextMenu(CWnd* pWnd, CPoint pos)
     CListBox::OnContextMenu(pWnd, pos);
 }
 
-void CDragAndDropListBox::BeginDrag()
+BOOL CDragAndDropListBox::BeginDrag()
 {
     // The list box's own drag-select, started by the press, would move the selection and scroll
     // the list on a timer of its own, away from the drop marker. It ends as a click ends, at the
@@ -275,16 +374,27 @@ void CDragAndDropListBox::BeginDrag()
     CRect rectItem;
     if (GetItemRect(m_nDragIndex, rectItem) != LB_ERR)
     {
+        CCallOut callOut(this);
         DefWindowProc(WM_LBUTTONUP, 0,
                       MAKELPARAM(rectItem.left, rectItem.top + rectItem.Height() / 2));
+        if (!callOut.IsAlive())
+            return FALSE;
     }
-    if (m_nDragIndex == -1)
-        return;   // the parent's handler of that announcement ended the pick
+    // The parent's handler of that announcement may have ended the pick (the focus moved, the
+    // list refilled, its item deleted), disabled or hidden the list, or taken the capture.
+    const HWND hCapture = ::GetCapture();
+    if (m_nDragIndex == -1 || !::IsWindowEnabled(m_hWnd) || !::IsWindowVisible(m_hWnd) ||
+        (hCapture != NULL && hCapture != m_hWnd))
+    {
+        m_nDragIndex = -1;
+        return FALSE;
+    }
 
     SetCapture();
     m_bCaptured = TRUE;
     // The drag starts over the picked item, wherever this first move went.
     UpdateDropMarker(m_nDragIndex);
+    return TRUE;
 }
 
 void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
@@ -307,15 +417,14 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
     GetClientRect(rectClient);
     if (rectClient.PtInRect(point))
     {
+        // Its notification may end the window or the object: nothing follows it.
         DropDraggedItem();
-    }
-    else
-    {
-        InvalidateRect(NULL, TRUE);
-        UpdateWindow();
+        return;
     }
     m_nDragIndex = -1;
     m_nDropIndex = -1;
+    InvalidateRect(NULL, TRUE);
+    UpdateWindow();
 
     // This button-up is the control's: the list box's own tracking ended when the drag began.
 }
@@ -375,7 +484,7 @@ void CDragAndDropListBox::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*
 void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags)
 {
     // Alt+Up and Alt+Down: the list box gives them no meaning of its own.
-    if ((nChar == VK_UP || nChar == VK_DOWN) && (nFlags & KF_ALTDOWN) != 0)
+    if ((nChar == VK_UP || nChar == VK_DOWN) && (nFlags & KF_ALTDOWN) != 0 && CanReorder())
     {
         if (m_nDragIndex == -1)
             MoveSelectedItem(nChar == VK_UP ? -1 : +1);
@@ -413,6 +522,8 @@ void CDragAndDropListBox::MoveSelectedItem(int nDirection)
 void CDragAndDropListBox::OnDestroy()
 {
     // The window's timers and capture go with it; the object is left idle for a new window.
+    // Whatever called out to the parent, whose handler destroys the window, must not go on.
+    EndCallOuts();
     if (IsDragging())
         RestoreCursor();
     StopScrollTimers();
@@ -420,6 +531,136 @@ void CDragAndDropListBox::OnDestroy()
     m_nDropIndex = -1;
     m_bCaptured = FALSE;
     Default();
+}
+
+LRESULT CDragAndDropListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_ADDFILE:
+    case LB_DELETESTRING:
+    case LB_RESETCONTENT:
+    case LB_DIR:
+    case LB_SETCOUNT:
+        // Whoever sends them, during a pick or a drag: the parent, its timer, its handler of a
+        // notification. MoveItem's own edits are the drop itself.
+        if (m_nDragIndex != -1 && !m_bMovingItem)
+        {
+            // The list box tells the parent of deleted items with data (WM_DELETEITEM) and, owner
+            // drawn, measures new ones: the parent's code runs inside.
+            CCallOut callOut(this);
+            const LRESULT lResult = CListBox::WindowProc(message, wParam, lParam);
+            if (callOut.IsAlive())
+                FollowItemsChange(message, wParam, lResult);
+            return lResult;
+        }
+        break;
+    }
+
+    // The list box paints a changed selection, caret or focus straight onto the screen, outside
+    // WM_PAINT, and so over a marker standing there: the marker goes back on top. Keys and the
+    // focus make the list box notify the parent, whose handler may end the window or the object.
+    switch (message)
+    {
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+    case LB_SETCURSEL:
+    case LB_SETSEL:
+    case LB_SETCARETINDEX:
+    case LB_SELITEMRANGE:
+    case LB_SELITEMRANGEEX:
+    {
+        CCallOut callOut(this);
+        const LRESULT lResult = CListBox::WindowProc(message, wParam, lParam);
+        if (callOut.IsAlive() && m_bMarkerShown)
+        {
+            CClientDC dc(this);
+            DrawDropMarker(dc);
+        }
+        return lResult;
+    }
+    }
+    return CListBox::WindowProc(message, wParam, lParam);
+}
+
+void CDragAndDropListBox::FollowItemsChange(UINT message, WPARAM wParam, LRESULT lResult)
+{
+    if (m_nDragIndex == -1)
+        return;
+    // What the list box did: the index it inserted at or deleted (the answer, not the request).
+    int nInserted = -1;
+    int nDeleted = -1;
+    switch (message)
+    {
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_ADDFILE:
+        if (lResult < 0)
+            return;   // LB_ERR, LB_ERRSPACE: nothing went in
+        nInserted = static_cast<int>(lResult);
+        break;
+    case LB_DIR:
+        // The names go to the end of a list that is not sorted: no index in front moves. Only
+        // the end position's marker, under the last item, has moved down.
+        if (lResult < 0)
+            return;
+        break;
+    case LB_DELETESTRING:
+        if (lResult == LB_ERR)
+            return;
+        nDeleted = static_cast<int>(wParam);
+        if (nDeleted == m_nDragIndex)
+        {
+            // The picked item is gone: the drag ends as a release outside would.
+            CancelDrag();
+            return;
+        }
+        break;
+    case LB_SETCOUNT:
+        if (lResult == LB_ERR)
+            return;
+        CancelDrag();
+        return;
+    default:   // LB_RESETCONTENT: every item is gone
+        CancelDrag();
+        return;
+    }
+
+    int nDropIndex = m_nDropIndex;
+    if (nInserted != -1)
+    {
+        if (nInserted <= m_nDragIndex)
+            ++m_nDragIndex;
+        if (nDropIndex != -1 && nInserted <= nDropIndex)
+            ++nDropIndex;
+    }
+    if (nDeleted != -1)
+    {
+        if (nDeleted < m_nDragIndex)
+            --m_nDragIndex;
+        // The item the drop went in front of may be gone: the one after it takes its place.
+        if (nDropIndex != -1 && nDeleted < nDropIndex)
+            --nDropIndex;
+        if (nDropIndex >= GetCount())
+            nDropIndex = -1;
+    }
+
+    if (!m_bCaptured)
+    {
+        m_nDropIndex = nDropIndex;
+        return;
+    }
+    // The list box has moved rows under the marker: the list is painted afresh without it (no
+    // marker stands at the dragged item's own index), then the marker goes to its place.
+    m_nDropIndex = m_nDragIndex;
+    InvalidateRect(NULL, TRUE);
+    UpdateWindow();
+    UpdateDropMarker(nDropIndex);
 }
 
 void CDragAndDropListBox::StopScrollTimers()
@@ -487,32 +728,6 @@ void CDragAndDropListBox::OnPaint()
     }
 }
 
-LRESULT CDragAndDropListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const LRESULT lResult = CListBox::WindowProc(message, wParam, lParam);
-    // The list box paints a changed selection, caret or focus straight onto the screen, outside
-    // WM_PAINT, and so over a marker standing there: the marker goes back on top.
-    switch (message)
-    {
-    case WM_KEYDOWN:
-    case WM_CHAR:
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case WM_ENABLE:
-    case LB_SETCURSEL:
-    case LB_SETSEL:
-    case LB_SETCARETINDEX:
-    case LB_SELITEMRANGE:
-    case LB_SELITEMRANGEEX:
-        if (m_bMarkerShown && m_hWnd != NULL)
-        {
-            CClientDC dc(this);
-            DrawDropMarker(dc);
-        }
-        break;
-    }
-    return lResult;
-}
 
 int CDragAndDropListBox::GetDropMarkerThickness() const
 {
@@ -593,22 +808,30 @@ void CDragAndDropListBox::DrawDropMarker(HDC hDC)
 
 void CDragAndDropListBox::DropDraggedItem()
 {
+    // The drag is over before the item moves: the repaint shows no marker, and the parent's
+    // handler finds the control at rest.
+    const int nDragIndex = m_nDragIndex;
+    const int nDropIndex = m_nDropIndex;
+    m_nDragIndex = -1;
+    m_nDropIndex = -1;
+
     const int nCount = GetCount();
-    const BOOL bNamesPlace = m_nDropIndex == -1 || (m_nDropIndex >= 0 && m_nDropIndex < nCount);
-    if (m_nDragIndex != m_nDropIndex && bNamesPlace)
-        MoveItem(m_nDragIndex, m_nDropIndex);
+    const BOOL bNamesPlace = nDropIndex == -1 || (nDropIndex >= 0 && nDropIndex < nCount);
+    if (nDragIndex != nDropIndex && nDragIndex >= 0 && nDragIndex < nCount && bNamesPlace)
+        MoveItem(nDragIndex, nDropIndex);
     NotifySelChange();
 }
 
-void CDragAndDropListBox::NotifySelChange()
+BOOL CDragAndDropListBox::NotifySelChange()
 {
     // Sent, not posted: the parent's handler has run when this returns.
     CWnd* pParent = GetParent();
-    if (pParent != NULL)
-    {
-        pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), LBN_SELCHANGE),
-                             reinterpret_cast<LPARAM>(m_hWnd));
-    }
+    if (pParent == NULL)
+        return TRUE;
+    CCallOut callOut(this);
+    pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(m_hWnd));
+    return callOut.IsAlive();
 }
 
 int CDragAndDropListBox::MoveItem(int nFrom, int nTo)
@@ -630,6 +853,7 @@ int CDragAndDropListBox::MoveItem(int nFrom, int nTo)
         return LB_ERR;
     const DWORD_PTR dwItemData = GetItemData(nFrom);
 
+    m_bMovingItem = TRUE;
     SendMessage(WM_SETREDRAW, FALSE);
     const int nTopIndex = GetTopIndex();
 
@@ -645,6 +869,9 @@ int CDragAndDropListBox::MoveItem(int nFrom, int nTo)
     if (nNew >= 0)
     {
         const int nOld = nNew <= nFrom ? nFrom + 1 : nFrom;
+        // The copy carries the data now. The list box tells the parent of a deleted item's data
+        // (WM_DELETEITEM), and a parent that owns it would free what the copy still holds.
+        SetItemData(nOld, 0);
         DeleteString(static_cast<UINT>(nOld));
         if (nOld < nNew)
             --nNew;
@@ -657,6 +884,7 @@ int CDragAndDropListBox::MoveItem(int nFrom, int nTo)
 
     SetTopIndex(nTopIndex);
     SendMessage(WM_SETREDRAW, TRUE);
+    m_bMovingItem = FALSE;
     InvalidateRect(NULL, TRUE);
     UpdateWindow();
 

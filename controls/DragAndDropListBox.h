@@ -12,8 +12,14 @@
 // same notification. After every move the list raises EVENT_OBJECT_REORDER, so that assistive
 // technology reads the list again.
 //
-// Attach it to a standard LISTBOX of a dialog template (single selection, not sorted, not owner
-// drawn) with DDX_Control or SubclassDlgItem.
+// Attach it to a standard LISTBOX of a dialog template (single selection, not sorted, owner drawn
+// only with LBS_HASSTRINGS) with DDX_Control or SubclassDlgItem. A list of another style stays a
+// plain list box. Items the parent adds or deletes during a drag are followed: the drag keeps its
+// item and its place, and ends as a release outside would if its item goes or the list is emptied.
+//
+// Every notification may run a parent handler that does anything a dialog does, up to destroying
+// the list or freeing this object: the control goes on afterwards only while its window and its
+// drag are still there.
 #pragma once
 #include "afxwin.h"
 
@@ -24,10 +30,15 @@ public:
     CDragAndDropListBox();
     virtual ~CDragAndDropListBox();
 
+    // Whether the control can reorder a list box of this style: single selection, not sorted,
+    // items that keep their own strings (owner drawn only with LBS_HASSTRINGS, not LBS_NODATA).
+    static BOOL CanReorderStyle(DWORD dwStyle);
+
 protected:
     DECLARE_MESSAGE_MAP()
 
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -38,6 +49,8 @@ protected:
     afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnDestroy();
     afx_msg void OnPaint();
+    // Follows the parent's changes of the items during a pick or a drag, and keeps the marker
+    // on top of what the list box paints outside WM_PAINT.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
@@ -46,6 +59,8 @@ protected:
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
+    // A style the control cannot reorder is a programmer error, reported in a Debug build.
+    virtual void PreSubclassWindow() override;
 
     // Moves the drop marker: takes it away from m_nDropIndex, stores nNewDropIndex there and
     // shows it at the new position, at once. No marker stands at the dragged item's own index.
@@ -64,13 +79,46 @@ protected:
     int m_nScrollInterval;   // period of the running scroll timer in ms; 0: none runs
 
 private:
+    // Marks a call that may run the parent's code (a notification, or the list box's own
+    // processing that sends one). The end of the window and the destructor clear m_bAlive of
+    // every one under way, so that the caller can tell whether to go on even when the object
+    // itself is gone by then.
+    class CCallOut
+    {
+    public:
+        explicit CCallOut(CDragAndDropListBox* pList);
+        ~CCallOut();
+        // The object still exists and is still attached to the same, existing window.
+        BOOL IsAlive() const;
+
+    private:
+        friend class CDragAndDropListBox;
+        CDragAndDropListBox* m_pList;
+        HWND m_hWnd;
+        BOOL m_bAlive;
+        CCallOut* m_pOuter;
+    };
+    CCallOut* m_pCallOuts;   // the innermost call out under way; NULL: none
+    BOOL m_bMovingItem;      // MoveItem's own insertion and deletion are under way
+    void EndCallOuts();
+
     BOOL IsDragging() const { return m_nDragIndex != -1 && m_bCaptured; }
     // A press on an item whose button is still down: a drag, or a click not yet past the drag
     // rectangle (the list box's own tracking then holds the capture).
     BOOL IsPickHeld() const { return m_nDragIndex != -1 && ::GetCapture() == m_hWnd; }
+    BOOL CanReorder() const;
+    // A press (a button-down, or the second press of a double-click): the list box's own
+    // handling, then the item under the pointer is picked.
+    void PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick);
+    // The item under a point, for lists of any length (LB_ITEMFROMPOINT answers in 16 bits).
+    int IndexFromPoint(CPoint point, BOOL& bOutside) const;
+    // After the list box has handled a change of its items: the pick or the drag follows its
+    // item, or ends if the item is gone.
+    void FollowItemsChange(UINT message, WPARAM wParam, LRESULT lResult);
     // The first move with the button held after a press on an item: the drag takes over from
-    // the list box's own tracking and takes the capture.
-    void BeginDrag();
+    // the list box's own tracking and takes the capture. FALSE: the parent's handler of the
+    // list box's announcement ended the pick, or the window; nothing may be touched then.
+    BOOL BeginDrag();
     void StopScrollTimers();
     // Ends a drag that will not be dropped: nothing moves, the marker goes, nobody is notified.
     void CancelDrag();
@@ -103,7 +151,8 @@ private:
     // The keyboard move: the selected item one place up (-1) or down (+1).
     void MoveSelectedItem(int nDirection);
     // Tells the parent, as the list box itself does, that the selection may have changed.
-    void NotifySelChange();
+    // FALSE: the parent's handler destroyed the window or this object.
+    BOOL NotifySelChange();
 
     BOOL m_bMarkerShown;     // the last paint drew the drop marker at m_nDropIndex
     CPoint m_ptPress;              // where the button went down on the picked item

@@ -193,6 +193,8 @@ namespace AfxSig
 #define ON_WM_LBUTTONDOWN() AFX_MSG_ENTRY(WM_LBUTTONDOWN, v_u_pt, OnLButtonDown)
 // afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
 #define ON_WM_LBUTTONUP() AFX_MSG_ENTRY(WM_LBUTTONUP, v_u_pt, OnLButtonUp)
+// afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+#define ON_WM_LBUTTONDBLCLK() AFX_MSG_ENTRY(WM_LBUTTONDBLCLK, v_u_pt, OnLButtonDblClk)
 // afx_msg void OnMouseMove(UINT nFlags, CPoint point);
 #define ON_WM_MOUSEMOVE() AFX_MSG_ENTRY(WM_MOUSEMOVE, v_u_pt, OnMouseMove)
 // afx_msg void OnTimer(UINT_PTR nIDEvent);

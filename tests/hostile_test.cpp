@@ -5,6 +5,11 @@
 // keyboard in the middle of a drag, and the queue pumped for short random intervals so that real
 // timer ticks arrive in between. Some runs make the list box fail insertions at random.
 //
+// The host acts too: items inserted, added and deleted, the list emptied and refilled, in the
+// middle of picks and drags; parent handlers of the next LBN_SELCHANGE that move the focus,
+// disable the list, refill it, end or destroy the dialog (which then comes back new); and
+// double-clicks made with real input, a click and a press within the double-click time, dragged.
+//
 // Each run is seeded; a failure prints the seed, the event index and the events that led up to it.
 // Replay one seed with MARLOWICK_SEED=<seed> and --gtest_filter=<the run's name>. Real timer ticks
 // are not under the seed's control, so a replay takes the same events but not always the same
@@ -75,13 +80,25 @@ namespace
     enum class Kind
     {
         Down, DblClk, Up, Move, Timer, Pump, StealCapture, ReleaseCapture, FocusAway, FocusBack,
-        Escape, Disable, Enable, VScroll, Key, AltKey, CancelMode
+        Escape, Disable, Enable, VScroll, Key, AltKey, CancelMode,
+        Insert, Add, Delete, Reset, SetCount, ArmHandler, RealDoubleClick
     };
+
+    // What the parent's handler of the next LBN_SELCHANGE does.
+    enum class Handler { FocusAway, Disable, Refill, EndDialog, DestroyDialog, Count };
+
+    const char* HandlerName(WPARAM nHandler)
+    {
+        static const char* const names[] = { "moves the focus", "disables the list", "refills the list",
+                                             "ends the dialog", "destroys the dialog" };
+        return nHandler < static_cast<WPARAM>(Handler::Count) ? names[nHandler] : "?";
+    }
 
     struct Event
     {
         Kind kind = Kind::Pump;
         POINT pt = { 0, 0 };
+        POINT ptTo = { 0, 0 };   // RealDoubleClick: where the drag goes
         const char* where = "";
         UINT nFlags = 0;
         WPARAM wParam = 0;
@@ -146,6 +163,15 @@ namespace
         case Kind::Key: os << "post WM_KEYDOWN " << KeyName(e.wParam) << " to the list"; break;
         case Kind::AltKey: os << "WM_SYSKEYDOWN Alt+" << KeyName(e.wParam) << " sent"; break;
         case Kind::CancelMode: os << "WM_CANCELMODE sent"; break;
+        case Kind::Insert: os << "LB_INSERTSTRING at " << static_cast<int>(e.wParam) << " sent"; break;
+        case Kind::Add: os << "LB_ADDSTRING sent"; break;
+        case Kind::Delete: os << "LB_DELETESTRING " << e.wParam << " sent"; break;
+        case Kind::Reset: os << "LB_RESETCONTENT and a refill sent"; break;
+        case Kind::SetCount: os << "LB_SETCOUNT sent"; break;
+        case Kind::ArmHandler: os << "the parent's next LBN_SELCHANGE handler " << HandlerName(e.wParam); break;
+        case Kind::RealDoubleClick:
+            os << "real click and press " << Describe(e.pt) << ", drag to " << Describe(e.ptTo) << ", release";
+            break;
         }
         return os.str();
     }
@@ -165,6 +191,10 @@ namespace
         int nReshows = 0;          // the dialog was hidden (Esc without a drag) and shown again
         int nPixelChecks = 0;
         int nIdlePumps = 0;        // pumps and stray ticks at rest, which must leave the list as it was
+        int nEdits = 0;            // items inserted, added, deleted, lists refilled by the host
+        int nHandlerActs = 0;      // parent handlers that acted
+        int nRecreated = 0;        // the dialog destroyed by a handler and made anew
+        int nRealDoubleClicks = 0; // double-clicks from real input that began a drag
         std::map<WPARAM, int> otherTimers;   // other WM_TIMER ids that reached the list box
     };
 }
@@ -193,6 +223,8 @@ protected:
             ASSERT_TRUE(bShort) << "the short list leaves no room below its last item";
         }
         expected = Identity(GetParam().nItems);
+        nNextId = GetParam().nItems + 1;
+        dlg.onCommand = [this](WPARAM wParam, LPARAM) { OnParentCommand(wParam); };
 
         // The checks read the list thousands of times. Through the window's procedure every read
         // passes the control and the recorder, each costing a round trip to the window server
@@ -233,6 +265,7 @@ protected:
     void TearDown() override
     {
         dlg.recorder.filter = nullptr;
+        dlg.onCommand = nullptr;
         if (dlg.m_hWnd != NULL)
             ::EnableWindow(hList, TRUE);
         ListFixture::TearDown();
@@ -416,9 +449,127 @@ protected:
             e.kind = Kind::AltKey;
             e.wParam = Chance(50) ? VK_UP : VK_DOWN;
         }
+        else if (take(20))
+        {
+            // Edits keep the list within a few items of its first length.
+            const int nCount = static_cast<int>(Ask(LB_GETCOUNT));
+            const int nSlack = bShort ? 2 : 5;
+            const unsigned k = Rand(20);
+            if (k < 7 && nCount < GetParam().nItems + nSlack)
+            {
+                e.kind = Kind::Insert;
+                e.wParam = static_cast<WPARAM>(Range(-1, nCount));
+            }
+            else if (k < 10 && nCount < GetParam().nItems + nSlack)
+                e.kind = Kind::Add;
+            else if (k < 17 && nCount > GetParam().nItems - nSlack)
+            {
+                e.kind = Kind::Delete;
+                e.wParam = static_cast<WPARAM>(Range(0, nCount - 1));
+            }
+            else if (k < 19)
+                e.kind = Kind::Reset;
+            else
+                e.kind = Kind::SetCount;
+        }
+        else if (take(15))
+        {
+            e.kind = Kind::ArmHandler;
+            e.wParam = Rand(static_cast<unsigned>(Handler::Count));
+        }
+        else if (take(8))
+        {
+            e.kind = Kind::RealDoubleClick;
+            e.where = "on an item";
+            e.pt = PointInside(e.where);
+            const char* pszTo = "";
+            e.ptTo = Chance(80) ? PointInside(pszTo) : RandomPoint(pszTo);
+            // Real input may land a pixel off: the release is clearly inside or outside.
+            if (e.ptTo.x >= -3 && e.ptTo.x <= nWidth + 2 && e.ptTo.y >= -3 && e.ptTo.y <= nHeight + 2)
+            {
+                e.ptTo.x = std::min(std::max(static_cast<int>(e.ptTo.x), 3), nWidth - 4);
+                e.ptTo.y = std::min(std::max(static_cast<int>(e.ptTo.y), 3), nHeight - 4);
+            }
+        }
         else
             e.kind = Kind::CancelMode;
         return e;
+    }
+
+    // The parent's handler of every command: acts once on the LBN_SELCHANGE it was armed for.
+    void OnParentCommand(WPARAM wParam)
+    {
+        if (nArmed == -1 || LOWORD(wParam) != IDC_ITEM_LIST || HIWORD(wParam) != LBN_SELCHANGE)
+            return;
+        const Handler handler = static_cast<Handler>(nArmed);
+        nArmed = -1;
+        bActed = true;
+        ++stats.nHandlerActs;
+        switch (handler)
+        {
+        case Handler::FocusAway: ::SetFocus(hOK); break;
+        case Handler::Disable: ::EnableWindow(hList, FALSE); break;
+        case Handler::Refill: Refill(); break;
+        case Handler::EndDialog: dlg.EndDialog(IDOK); break;
+        case Handler::DestroyDialog: dlg.DestroyWindow(); break;
+        case Handler::Count: break;
+        }
+    }
+
+    // The list emptied and filled with new items, through the list's window as a parent does.
+    void Refill()
+    {
+        ::SendMessageA(hList, LB_RESETCONTENT, 0, 0);
+        refilled.clear();
+        for (int n = 0; n < GetParam().nItems; ++n)
+        {
+            const int nId = nNextId++;
+            const LRESULT nIndex = ::SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Name(nId).c_str()));
+            ::SendMessageA(hList, LB_SETITEMDATA, static_cast<WPARAM>(nIndex), 1000 + nId);
+            refilled.push_back(nId);
+        }
+        bRefilled = true;
+        ++stats.nEdits;
+    }
+
+    static std::string Name(int nId) { return "Item " + std::to_string(nId); }
+
+    // The list's geometry after its length changed: where the empty area below the last item is.
+    void Measure()
+    {
+        RECT rectLast = { 0, 0, 0, 0 };
+        const LRESULT nCount = Ask(LB_GETCOUNT);
+        if (nCount > 0 && Ask(LB_GETITEMRECT, static_cast<WPARAM>(nCount - 1), reinterpret_cast<LPARAM>(&rectLast)) != LB_ERR)
+            nLastBottom = rectLast.bottom;
+        else
+            nLastBottom = 0;
+        bShort = nLastBottom > 0 && nLastBottom < nHeight - 2;
+    }
+
+    // Real input, as the X server delivers it: the pointer to a point of the list, the left button.
+    void RealPointer(POINT ptClient)
+    {
+        POINT pt = ptClient;
+        ::ClientToScreen(hList, &pt);
+        ::SetCursorPos(pt.x, pt.y);
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        const int cx = ::GetSystemMetrics(SM_CXSCREEN);
+        const int cy = ::GetSystemMetrics(SM_CYSCREEN);
+        input.mi.dx = (pt.x * 65535 + cx / 2) / std::max(cx - 1, 1);
+        input.mi.dy = (pt.y * 65535 + cy / 2) / std::max(cy - 1, 1);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        ::SendInput(1, &input, sizeof(INPUT));
+        PumpMessages(10);
+    }
+
+    void RealButton(DWORD dwFlags)
+    {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = dwFlags;
+        ::SendInput(1, &input, sizeof(INPUT));
+        PumpMessages(10);
     }
 
     // The control's state and the list's, in one line for the history.
@@ -496,12 +647,16 @@ protected:
     // violations.
     void Play(const Event& e)
     {
-        const bool bWasDragging = Dragging();
-        const int nDrag = dlg.m_wndList.DragIndex();
-        const int nDrop = dlg.m_wndList.DropIndex();
+        bool bWasDragging = Dragging();
+        int nDrag = dlg.m_wndList.DragIndex();
+        int nDrop = dlg.m_wndList.DropIndex();
         const bool bListHadFocus = ::GetFocus() == hList;
-        const size_t nCommands = dlg.commands.size();
+        size_t nCommands = dlg.commands.size();
         const int nFailedBefore = nFailedInserts;
+        Kind kind = e.kind;
+        POINT ptEvent = e.pt;
+        bActed = false;
+        bRefilled = false;
         // At rest: the button up and no drag. A list at rest changes only when it is told to;
         // pumping the queue, or a tick of a timer that is not the control's, tells it nothing.
         const bool bWasIdle = !bHeld && !dlg.m_wndList.Captured();
@@ -570,8 +725,127 @@ protected:
         case Kind::CancelMode:
             ::SendMessageA(hList, WM_CANCELMODE, 0, 0);
             break;
+        case Kind::Insert:
+        case Kind::Add:
+        {
+            // Deliberate: the new item goes where the list box says it went.
+            const int nId = nNextId++;
+            const LRESULT nIndex = e.kind == Kind::Add
+                ? ::SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Name(nId).c_str()))
+                : ::SendMessageA(hList, LB_INSERTSTRING, e.wParam, reinterpret_cast<LPARAM>(Name(nId).c_str()));
+            if (nIndex >= 0 && nIndex <= static_cast<LRESULT>(expected.size()))
+            {
+                ::SendMessageA(hList, LB_SETITEMDATA, static_cast<WPARAM>(nIndex), 1000 + nId);
+                expected.insert(expected.begin() + nIndex, nId);
+                ++stats.nEdits;
+            }
+            Measure();
+            break;
+        }
+        case Kind::Delete:
+            if (::SendMessageA(hList, LB_DELETESTRING, e.wParam, 0) != LB_ERR &&
+                e.wParam < expected.size())
+            {
+                expected.erase(expected.begin() + static_cast<ptrdiff_t>(e.wParam));
+                ++stats.nEdits;
+            }
+            Measure();
+            break;
+        case Kind::Reset:
+            Refill();
+            break;
+        case Kind::SetCount:
+            // A list with data of its own refuses a count; nothing changes.
+            ::SendMessageA(hList, LB_SETCOUNT, 3, 0);
+            break;
+        case Kind::ArmHandler:
+            nArmed = static_cast<int>(e.wParam);
+            break;
+        case Kind::RealDoubleClick:
+        {
+            // Only into a dialog that is shown, and with no other window holding the capture.
+            const HWND hCapture = ::GetCapture();
+            if (!::IsWindowVisible(dlg.m_hWnd) || (hCapture != NULL && hCapture != hList))
+                break;
+            ::SetForegroundWindow(dlg.m_hWnd);
+            RealPointer(e.pt);
+            RealButton(MOUSEEVENTF_LEFTDOWN);
+            RealButton(MOUSEEVENTF_LEFTUP);
+            RealButton(MOUSEEVENTF_LEFTDOWN);
+            bHeld = true;
+            bRealButtonDown = true;
+            if (!::IsWindow(hList))
+                break;
+            RealPointer(POINT{ (e.pt.x + e.ptTo.x) / 2, (e.pt.y + e.ptTo.y) / 2 });
+            if (!::IsWindow(hList))
+                break;
+            RealPointer(e.ptTo);
+            // The release below is the drag's end: the checks of a release follow, with the drag
+            // as the release found it (a late move of the real pointer may still come first).
+            nCommands = dlg.commands.size();
+            kind = Kind::Up;
+            ptEvent = e.ptTo;
+            nReleasedDrag = -2;
+            RealButton(MOUSEEVENTF_LEFTUP);
+            bHeld = false;
+            bRealButtonDown = false;
+            bWasDragging = nReleasedDrag != -2;
+            nDrag = nReleasedDrag;
+            nDrop = nReleasedDrop;
+            stats.nRealDoubleClicks += bWasDragging;
+            stats.nDrags += bWasDragging;
+            break;
+        }
+        }
+        if (e.kind == Kind::RealDoubleClick)
+        {
+            // However the gesture ended, the button comes up and the pointer leaves the dialog,
+            // so that nothing of it reaches the list later (or the next test program's).
+            if (bRealButtonDown)
+                RealButton(MOUSEEVENTF_LEFTUP);
+            bRealButtonDown = false;
+            ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         }
         PumpMessages(e.dwMs);
+
+        if (!::IsWindow(hList))
+        {
+            // A handler destroyed the dialog: it comes back new, with a list of its own.
+            ++stats.nRecreated;
+            Open(GetParam().nItems);
+            hOK = ::GetDlgItem(dlg.m_hWnd, IDOK);
+            expected = Identity(GetParam().nItems);
+            nNextId = GetParam().nItems + 1;
+            Measure();
+            bHeld = false;
+            bHeard = false;
+            nScanned = 0;
+            nIntervalBefore = 0;
+            return;
+        }
+        if (bRefilled)
+        {
+            // The refill was the event's last change of the items, the drop's own move included.
+            expected = refilled;
+            Measure();
+        }
+        const bool bEdit = e.kind == Kind::Insert || e.kind == Kind::Add || e.kind == Kind::Delete ||
+                           e.kind == Kind::Reset || e.kind == Kind::SetCount;
+        if (bEdit && !Dragging())
+        {
+            // This list box repaints no row when an item above its top row comes or goes,
+            // though every row in view moves: the parent repaints it. During a drag the control
+            // repaints it itself, which the pixel check sees.
+            ::InvalidateRect(hList, NULL, TRUE);
+            ::UpdateWindow(hList);
+        }
+        if (bActed || bEdit)
+        {
+            // The parent changed the list, or its handler the selection the parent last heard
+            // of: the parent knows, and what it heard before counts no more.
+            bHeard = false;
+            nScanned = dlg.commands.size();
+        }
 
         const bool bDialogClosed = !::IsWindowVisible(dlg.m_hWnd);
         if (bDialogClosed)
@@ -584,7 +858,7 @@ protected:
             PumpMessages();
         }
 
-        if (e.kind == Kind::AltKey && nDrag == -1)
+        if (e.kind == Kind::AltKey && nDrag == -1 && !bRefilled)
         {
             // Deliberate: with nothing picked, Alt+Up and Alt+Down move the selected item one
             // place, if there is a place to go and the list box takes the copy.
@@ -594,10 +868,10 @@ protected:
             {
                 std::swap(expected[static_cast<size_t>(nSelBefore)], expected[static_cast<size_t>(nTo)]);
                 ++stats.nKeyMoves;
-                if (Sel() != nTo)
+                if (Sel() != nTo && !bActed)
                     why << "after Alt+" << KeyName(e.wParam) << " the selection is " << Sel() << ", not " << nTo << "; ";
             }
-            if (nSelBefore != LB_ERR && nTo >= 0 && nTo < static_cast<int>(expected.size()))
+            if (nSelBefore != LB_ERR && nTo >= 0 && nTo < static_cast<int>(expected.size()) && !bActed)
                 CheckAnnouncement(nCommands, bFailed ? 0 : 1, why);
         }
 
@@ -612,7 +886,7 @@ protected:
             }
         }
 
-        if (!bWasDragging && Dragging())
+        if (!bWasDragging && Dragging() && e.kind != Kind::RealDoubleClick)
             ++stats.nDrags;
         if (Dragging() && dlg.m_wndList.ScrollInterval() != 0 && nIntervalBefore == 0)
             ++stats.nScrollArms;
@@ -628,12 +902,17 @@ protected:
 
         // What this event must have done to the drag under way.
         const RECT rectClient = Client();
-        switch (e.kind)
+        switch (kind)
         {
         case Kind::Up:
             if (dlg.m_wndList.Captured())
                 why << "the release did not end the drag; ";
-            if (::PtInRect(&rectClient, e.pt))
+            if (::PtInRect(&rectClient, ptEvent) && bRefilled)
+            {
+                // The drop moved an item, then the handler of its notification refilled the list.
+                ++stats.nDrops;
+            }
+            else if (::PtInRect(&rectClient, ptEvent))
             {
                 ++stats.nDrops;
                 const bool bFailed = nFailedInserts != nFailedBefore;
@@ -650,13 +929,15 @@ protected:
                         why << "after the drop of " << nDrag << " in front of " << nDrop
                             << " the selection is " << Sel() << ", not " << nNew << "; ";
                 }
-                CheckAnnouncement(nCommands, 1, why);
+                if (!bActed)
+                    CheckAnnouncement(nCommands, 1, why);
             }
             else
             {
                 // Nothing moves. The list box may announce the selection the press made, once.
                 ++stats.nReleasesOutside;
-                CheckAnnouncement(nCommands, -1, why);
+                if (!bActed)
+                    CheckAnnouncement(nCommands, -1, why);
             }
             break;
         case Kind::StealCapture:
@@ -677,7 +958,7 @@ protected:
         default:
             break;
         }
-        if (bWasDragging && !dlg.m_wndList.Captured() && e.kind != Kind::Up)
+        if (bWasDragging && !dlg.m_wndList.Captured() && kind != Kind::Up)
             ++stats.nOtherEndings;
         const std::string strWhy = why.str();
         if (!strWhy.empty())
@@ -687,11 +968,11 @@ protected:
     // The invariants that hold after every event, whatever it was.
     void Verify(bool bPixels)
     {
-        const int nItems = GetParam().nItems;
+        const int nItems = static_cast<int>(expected.size());
         std::ostringstream why;
 
         // The items: the same (text, data) pairs, each text with its own data, in the order the
-        // drops made.
+        // drops, the moves and the host's edits made.
         ReadItems(items);
         if (static_cast<int>(items.size()) != nItems)
             why << "the list holds " << items.size() << " items, not " << nItems << "; ";
@@ -701,7 +982,7 @@ protected:
             int n = -1;
             if (item.text.compare(0, 5, "Item ") == 0)
                 n = std::atoi(item.text.c_str() + 5);
-            if (n < 1 || n > nItems || item.text != "Item " + std::to_string(n))
+            if (n < 1 || n >= nNextId || item.text != Name(n))
                 why << "a stranger in the list: \"" << item.text << "\"; ";
             else if (item.data != static_cast<DWORD_PTR>(1000 + n))
                 why << "\"" << item.text << "\" carries the data " << item.data << "; ";
@@ -709,7 +990,9 @@ protected:
         }
         std::vector<int> sorted = order;
         std::sort(sorted.begin(), sorted.end());
-        if (sorted != Identity(nItems))
+        std::vector<int> sortedExpected = expected;
+        std::sort(sortedExpected.begin(), sortedExpected.end());
+        if (sorted != sortedExpected)
             why << "items lost or doubled; ";
         else if (order != expected)
             why << "the order is not the one the drops and Alt key moves made; ";
@@ -783,6 +1066,12 @@ protected:
                 {
                     ++stats.otherTimers[wParam];
                 }
+            }
+            // A drag lets the capture go at its release, before it drops: the drag it drops.
+            if (nMsg == WM_CAPTURECHANGED && dlg.m_wndList.DragIndex() != -1 && !dlg.m_wndList.Captured())
+            {
+                nReleasedDrag = dlg.m_wndList.DragIndex();
+                nReleasedDrop = dlg.m_wndList.DropIndex();
             }
             if (nMsg == LB_INSERTSTRING && bFail && failRng() % 100 < 40)
             {
@@ -882,7 +1171,9 @@ protected:
            << ", failed insertions " << stats.nFailedInserts << "), Alt key moves " << stats.nKeyMoves << ", releases outside " << stats.nReleasesOutside
            << ", other endings " << stats.nOtherEndings << ", auto-scrolls " << stats.nScrollArms
            << ", timer ticks " << stats.nRealTicks << ", dialog re-shown " << stats.nReshows
-           << ", pixel checks " << stats.nPixelChecks << ", checks at rest " << stats.nIdlePumps;
+           << ", pixel checks " << stats.nPixelChecks << ", checks at rest " << stats.nIdlePumps
+           << ", host edits " << stats.nEdits << ", handlers acting " << stats.nHandlerActs
+           << ", dialog made anew " << stats.nRecreated << ", real double-click drags " << stats.nRealDoubleClicks;
         for (const auto& other : stats.otherTimers)
             os << ", list box timer " << other.first << " x" << other.second;
         std::printf("[ hostile  ] %s\n", os.str().c_str());
@@ -908,6 +1199,14 @@ protected:
     std::mt19937 rng;
     std::mt19937 failRng;
     std::vector<int> expected;      // the order the drops so far must have made
+    std::vector<int> refilled;      // the items of the last refill
+    int nNextId = 0;                // the next new item is "Item <nNextId>"
+    int nArmed = -1;                // the Handler the parent's next LBN_SELCHANGE runs; -1: none
+    bool bActed = false;            // a parent handler acted during this event
+    bool bRefilled = false;         // the list was refilled during this event
+    bool bRealButtonDown = false;   // the real left button is down
+    int nReleasedDrag = -2;         // the drag as its release found it; -2: no drag released
+    int nReleasedDrop = -1;
     bool bHeld = false;             // the button is down: pressed on the list and not released
     bool bSendingTimer = false;
     int nFailedInserts = 0;

@@ -8,6 +8,7 @@
 #include "resource.h"
 #include "testing.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 // Opens the control's state to the tests; no behaviour of its own.
 class CInspectableListBox : public CDragAndDropListBox
@@ -35,6 +36,9 @@ public:
     CInspectableListBox m_wndList;
     testing_support::MessageRecorder recorder;
     std::vector<Command> commands;
+    // A parent handler of the test's own: runs for each command once it is recorded, inside the
+    // dialog's handling of it.
+    std::function<void(WPARAM, LPARAM)> onCommand;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override
@@ -47,6 +51,8 @@ protected:
     {
         const int nCurSel = static_cast<int>(::SendMessageA(m_wndList.m_hWnd, LB_GETCURSEL, 0, 0));
         commands.push_back(Command{ wParam, lParam, nCurSel });
+        if (onCommand)
+            onCommand(wParam, lParam);
         return CDialog::OnCommand(wParam, lParam);
     }
 };
@@ -66,6 +72,8 @@ protected:
 
     void Open(int nItems)
     {
+        // The real pointer stays away from the dialog: its moves would reach the list as input.
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         ASSERT_TRUE(dlg.Create(IDD_MAIN_DIALOG));
         hList = dlg.m_wndList.m_hWnd;
         ASSERT_NE(hList, static_cast<HWND>(NULL));
