@@ -1145,6 +1145,8 @@ protected:
         // Nothing must outlast the run: no drag, no timer, no capture once the button is up.
         if (violations.empty())
         {
+            // A handler still armed would act on the release below, outside any event's account.
+            nArmed = -1;
             SendMouse(hList, WM_LBUTTONUP, 0, POINT{ nWidth + 50, nHeight / 2 });
             bHeld = false;
             ::EnableWindow(hList, TRUE);
