@@ -1,8 +1,13 @@
 // The program's main dialog with no framework at all: the same template (the program's own
-// resources are linked in), the same fifty items and label, a dialog procedure and nothing else.
-// It is what start-up time and file size cannot go below for this dialog, and it has no drag
-// and drop: the list is the plain list box.
+// resources are linked in, whatever they hold), the same fifty items and label, a dialog
+// procedure and nothing else. It is what start-up time and file size cannot go below for this
+// dialog, and it has no drag and drop: the list is the plain list box. Built twice: as
+// bare_dialog, and with MARLOWICK_BARE_COMMON_CONTROLS as bare_dialog_cc, which also calls
+// InitCommonControls as the program must (it loads comctl32).
 #include <windows.h>
+#ifdef MARLOWICK_BARE_COMMON_CONTROLS
+#include <commctrl.h>
+#endif
 #include <cstdio>
 #include "resource.h"
 
@@ -51,5 +56,8 @@ namespace
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpCmdLine*/, int /*nCmdShow*/)
 {
+#ifdef MARLOWICK_BARE_COMMON_CONTROLS
+    ::InitCommonControls();
+#endif
     return static_cast<int>(::DialogBoxParamA(hInstance, MAKEINTRESOURCEA(IDD_MAIN_DIALOG), NULL, &DialogProc, 0));
 }

@@ -1,18 +1,18 @@
-// Start-up to the first paint on screen: launches each program given, by turns, and times it
-// from CreateProcess to
-//   idle     WaitForInputIdle returns (the program first waits for input)
+// Start-up to the first paint on screen: launches each program given, by turns (the order
+// turning every round), and times it from CreateProcess to
 //   visible  a top-level dialog "Marlowick" of that process exists and is visible
 //   painted  the screen shows it painted: the list's client area white with the items' text
 //            in it, and the label below the list with its text (read back from the screen)
-// then closes it (WM_CLOSE) and times its exit. The child's CPU time comes from GetProcessTimes.
+// then closes it (WM_CLOSE) and times its exit from that close. The child's CPU time comes
+// from GetProcessTimes.
 //
 //   startup_bench ROUNDS LABEL PATH [LABEL PATH ...]
 //
 // Output lines: "row <TAB> startup <TAB> label <TAB> metric <TAB> value".
 #include "pixels.h"
-#include "benchclock.h"
+#include "support/clock.h"
+#include "support/output.h"
 #include <windows.h>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,8 +20,6 @@
 
 namespace
 {
-    using bench::Median;
-
     double NowMs() { return bench::NowUs() / 1000; }
 
     struct FindData
@@ -82,24 +80,10 @@ namespace
         return rc;
     }
 
-    struct IdleWait
-    {
-        HANDLE hProcess;
-        double dDone;
-    };
-
-    DWORD WINAPI WaitIdle(LPVOID pParam)
-    {
-        IdleWait* pWait = static_cast<IdleWait*>(pParam);
-        ::WaitForInputIdle(pWait->hProcess, 20000);
-        pWait->dDone = NowMs();
-        return 0;
-    }
-
     struct Launch
     {
         bool ok = false;
-        double idle = 0, visible = 0, painted = 0, exited = 0, childCpu = 0;
+        double visible = 0, painted = 0, exited = 0, childCpu = 0;   // exited: from the close
     };
 
     Launch Run(const std::string& strPath)
@@ -115,11 +99,6 @@ namespace
             std::fprintf(stderr, "startup_bench: cannot start %s (%lu)\n", strPath.c_str(), ::GetLastError());
             return launch;
         }
-        // Input idle is watched by a thread of its own, so that the window polling below is
-        // not held up by it.
-        IdleWait idleWait = { pi.hProcess, 0 };
-        HANDLE hIdleThread = ::CreateThread(NULL, 0, &WaitIdle, &idleWait, 0, NULL);
-
         HWND hDlg = NULL;
         while (NowMs() - dStart < 20000)
         {
@@ -151,14 +130,14 @@ namespace
                     break;
                 }
             }
-            ::PostMessageA(hDlg, WM_CLOSE, 0, 0);
         }
-        if (::WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0)
+        const double dClose = NowMs();
+        if (hDlg != NULL)
+            ::PostMessageA(hDlg, WM_CLOSE, 0, 0);
+        const bool bExited = ::WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0;
+        if (!bExited)
             ::TerminateProcess(pi.hProcess, 1);
-        launch.exited = NowMs() - dStart;
-        ::WaitForSingleObject(hIdleThread, 20000);
-        ::CloseHandle(hIdleThread);
-        launch.idle = idleWait.dDone - dStart;
+        launch.exited = NowMs() - dClose;
         FILETIME ftCreate, ftExit, ftKernel, ftUser;
         if (::GetProcessTimes(pi.hProcess, &ftCreate, &ftExit, &ftKernel, &ftUser))
         {
@@ -168,15 +147,10 @@ namespace
         }
         ::CloseHandle(pi.hThread);
         ::CloseHandle(pi.hProcess);
-        launch.ok = hDlg != NULL && launch.painted > 0;
+        launch.ok = hDlg != NULL && launch.painted > 0 && bExited;
         return launch;
     }
 
-    void Row(const std::string& strLabel, const char* pszMetric, double dValue)
-    {
-        std::printf("row\tstartup\t%s\t%s\t%.6g\n", strLabel.c_str(), pszMetric, dValue);
-        std::fflush(stdout);
-    }
 }
 
 int main(int argc, char** argv)
@@ -214,24 +188,20 @@ int main(int argc, char** argv)
     }
     for (size_t i = 0; i < nPrograms; ++i)
     {
-        std::vector<double> idle, visible, painted, exited, cpu;
+        std::vector<double> visible, painted, exited, cpu;
         for (const Launch& l : results[i])
         {
-            idle.push_back(l.idle);
             visible.push_back(l.visible);
             painted.push_back(l.painted);
             exited.push_back(l.exited);
             cpu.push_back(l.childCpu);
         }
-        Row(labels[i], "launches", static_cast<double>(results[i].size()));
-        Row(labels[i], "idle_ms", Median(idle));
-        Row(labels[i], "visible_ms", Median(visible));
-        Row(labels[i], "painted_ms", Median(painted));
-        Row(labels[i], "painted_min_ms", painted.empty() ? 0 : *std::min_element(painted.begin(), painted.end()));
-        Row(labels[i], "painted_max_ms", painted.empty() ? 0 : *std::max_element(painted.begin(), painted.end()));
-        Row(labels[i], "exited_ms", Median(exited));
-        Row(labels[i], "child_cpu_ms", Median(cpu));
+        bench::Row("startup", labels[i], "launches", static_cast<double>(results[i].size()));
+        bench::RowSample("startup", labels[i], "visible_ms", visible);
+        bench::RowSample("startup", labels[i], "painted_ms", painted);
+        bench::RowSample("startup", labels[i], "exited_ms", exited);
+        bench::RowSample("startup", labels[i], "child_cpu_ms", cpu);
     }
-    Row("all", "failed", nFailed);
+    bench::Row("startup", "all", "failed", nFailed);
     return nFailed == 0 ? 0 : 1;
 }

@@ -1,0 +1,48 @@
+// The clocks the benchmark programs share: wall time from the performance counter, and the
+// calling thread's CPU time fine enough for a single mouse move.
+#pragma once
+#include <windows.h>
+
+namespace bench
+{
+    // Wall time from the performance counter, in microseconds.
+    inline double NowUs()
+    {
+        static const double dTicksPerUs = [] {
+            LARGE_INTEGER frequency;
+            ::QueryPerformanceFrequency(&frequency);
+            return static_cast<double>(frequency.QuadPart) / 1e6;
+        }();
+        LARGE_INTEGER now;
+        ::QueryPerformanceCounter(&now);
+        return static_cast<double>(now.QuadPart) / dTicksPerUs;
+    }
+
+    // CPU time of this thread (user + kernel) from GetThreadTimes, in microseconds.
+    double ThreadTimesUs();
+
+    // The thread's CPU time with a resolution fit for single operations. Under Wine,
+    // GetThreadTimes advances in 10 ms steps, too coarse for a mouse move; the thread is a
+    // Linux thread, and its scheduler clock (/proc/PID/task/PID/schedstat, nanoseconds) is
+    // readable through Wine's Z: drive. The process is found by its name and by a token that
+    // bench/run puts into its environment. Without it, GetThreadTimes is used.
+    class CThreadClock
+    {
+    public:
+        bool Open();
+        bool Precise() const { return m_hStat != INVALID_HANDLE_VALUE; }
+        double OverheadUs() const { return m_dOverheadUs; }
+        double Read() { return Precise() ? ReadSchedUs() : ThreadTimesUs(); }
+        // CPU time between two readings, less the cost of reading.
+        double Between(double dFrom, double dTo) const;
+
+    private:
+        double ReadSchedUs();
+
+        HANDLE m_hStat = INVALID_HANDLE_VALUE;
+        double m_dOverheadUs = 0;
+    };
+
+    // The one clock of the process, opened by main().
+    CThreadClock& CpuClock();
+}

@@ -1,0 +1,21 @@
+// Order statistics of a sample: every figure the benchmarks call a median is one.
+#pragma once
+#include <algorithm>
+#include <vector>
+
+namespace bench
+{
+    // The q-quantile (0 <= q <= 1), interpolated between the two nearest order statistics.
+    inline double Quantile(std::vector<double> values, double q)
+    {
+        if (values.empty())
+            return 0;
+        std::sort(values.begin(), values.end());
+        const double dAt = q * static_cast<double>(values.size() - 1);
+        const size_t nLow = static_cast<size_t>(dAt);
+        const size_t nHigh = std::min(nLow + 1, values.size() - 1);
+        return values[nLow] + (values[nHigh] - values[nLow]) * (dAt - static_cast<double>(nLow));
+    }
+
+    inline double Median(const std::vector<double>& values) { return Quantile(values, 0.5); }
+}

@@ -1,0 +1,11 @@
+// What the drag list and the naive list do on a drop, the same for both: the item (text and
+// data) moves in front of nTo with redrawing off, the list is repainted once, and the parent is
+// told as the list box tells it of a selection change.
+#pragma once
+#include <windows.h>
+
+namespace bench
+{
+    void MoveListItem(HWND hList, int nFrom, int nTo);
+    void NotifySelChange(HWND hList);
+}
