@@ -536,12 +536,12 @@ def write_startup_and_size(R, w):
             text += "; both floors carry the same one." if same else "; the floors do not carry the same one."
         w(f"- {a}: {text}")
     w("")
-    w("| arch | program | painted: median (IQR) | visible | closed → exited | child CPU | painted ÷ bare | painted ÷ bare + comctl32 |")
-    w("| --- | --- | --- | --- | --- | --- | --- | --- |")
+    w("| arch | program | painted: median (IQR) | visible | closed → exited | painted ÷ bare | painted ÷ bare + comctl32 |")
+    w("| --- | --- | --- | --- | --- | --- | --- |")
     for a in ARCHS:
         for v, label in programs:
             p = R.med(a, "startup", v, "painted_ms")
-            w(f"| {a} | {label} | {R.cell(a, 'startup', v, 'painted_ms', fmt=ms)} | {R.cell(a, 'startup', v, 'visible_ms', fmt=ms)} | {R.cell(a, 'startup', v, 'exited_ms', fmt=ms)} | {ms(R.med(a, 'startup', v, 'child_cpu_ms'), 0)} | {times(div(p, R.med(a, 'startup', 'bare', 'painted_ms')))} | {times(div(p, R.med(a, 'startup', 'bare_cc', 'painted_ms')))} |")
+            w(f"| {a} | {label} | {R.cell(a, 'startup', v, 'painted_ms', fmt=ms)} | {R.cell(a, 'startup', v, 'visible_ms', fmt=ms)} | {R.cell(a, 'startup', v, 'exited_ms', fmt=ms)} | {times(div(p, R.med(a, 'startup', 'bare', 'painted_ms')))} | {times(div(p, R.med(a, 'startup', 'bare_cc', 'painted_ms')))} |")
     w("")
     for a in ARCHS:
         p = R.med(a, "startup", "marlowick", "painted_ms")

@@ -3,8 +3,7 @@
 //   visible  a top-level dialog "Marlowick" of that process exists and is visible
 //   painted  the screen shows it painted: the list's client area white with the items' text
 //            in it, and the label below the list with its text (read back from the screen)
-// then closes it (WM_CLOSE) and times its exit from that close. The child's CPU time comes
-// from GetProcessTimes.
+// then closes it (WM_CLOSE) and times its exit from that close.
 //
 //   startup_bench ROUNDS LABEL PATH [LABEL PATH ...]
 //
@@ -83,7 +82,7 @@ namespace
     struct Launch
     {
         bool ok = false;
-        double visible = 0, painted = 0, exited = 0, childCpu = 0;   // exited: from the close
+        double visible = 0, painted = 0, exited = 0;   // exited: from the close
     };
 
     Launch Run(const std::string& strPath)
@@ -138,13 +137,6 @@ namespace
         if (!bExited)
             ::TerminateProcess(pi.hProcess, 1);
         launch.exited = NowMs() - dClose;
-        FILETIME ftCreate, ftExit, ftKernel, ftUser;
-        if (::GetProcessTimes(pi.hProcess, &ftCreate, &ftExit, &ftKernel, &ftUser))
-        {
-            const ULONGLONG k = (static_cast<ULONGLONG>(ftKernel.dwHighDateTime) << 32) | ftKernel.dwLowDateTime;
-            const ULONGLONG u = (static_cast<ULONGLONG>(ftUser.dwHighDateTime) << 32) | ftUser.dwLowDateTime;
-            launch.childCpu = static_cast<double>(k + u) / 1e4;
-        }
         ::CloseHandle(pi.hThread);
         ::CloseHandle(pi.hProcess);
         launch.ok = hDlg != NULL && launch.painted > 0 && bExited;
@@ -188,19 +180,17 @@ int main(int argc, char** argv)
     }
     for (size_t i = 0; i < nPrograms; ++i)
     {
-        std::vector<double> visible, painted, exited, cpu;
+        std::vector<double> visible, painted, exited;
         for (const Launch& l : results[i])
         {
             visible.push_back(l.visible);
             painted.push_back(l.painted);
             exited.push_back(l.exited);
-            cpu.push_back(l.childCpu);
         }
         bench::Row("startup", labels[i], "launches", static_cast<double>(results[i].size()));
         bench::RowSample("startup", labels[i], "visible_ms", visible);
         bench::RowSample("startup", labels[i], "painted_ms", painted);
         bench::RowSample("startup", labels[i], "exited_ms", exited);
-        bench::RowSample("startup", labels[i], "child_cpu_ms", cpu);
     }
     bench::Row("startup", "all", "failed", nFailed);
     return nFailed == 0 ? 0 : 1;

@@ -15,7 +15,7 @@ namespace bench
 {
     namespace
     {
-        const int nDrops = 30;
+        const int nDrops = 40;
         // Steps timed from the top of the list, and again from this far before its end.
         const int nStepsFromTop = 300;
         const int nStepsBeforeEnd = 150;
