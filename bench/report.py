@@ -200,7 +200,7 @@ def write_document(R):
     w(f"- Time in the list benchmarks: {', '.join(durations)} (start-up and sizes come on top).")
     w("- Statistics: a median is the median of the samples counted (n); the spread shown with it, in brackets, is the interquartile range (the middle half of the samples). Means are called means.")
     w("- Fairness: the variants compared exist side by side (dialogs at places on the screen that do not overlap) and take turns sample by sample (A B C A B C ...), so a change of the machine's load falls on all of them alike. The same instruments sit under every variant: a recorder subclassed under the list and one under the dialog that count paint messages and find their state in a table in the process (no window property, no call to the window server); the scrolling is watched from outside, between the messages the queue delivers. No benchmark code runs inside a variant's handling of a gesture.")
-    w("- Times: QueryPerformanceCounter around the operation (wall), and the thread's own CPU time around it: under Wine GetThreadTimes advances in 10 ms steps, so the per-operation CPU time is the thread's Linux scheduler clock (`/proc/PID/task/PID/schedstat` through Wine's Z: drive), the cost of one reading taken off.")
+    w("- Times: QueryPerformanceCounter around the operation (wall), and the thread's own CPU time around it: under Wine GetThreadTimes advances in 10 ms steps, so the per-operation CPU time is the thread's Linux scheduler clock (`/proc/PID/task/PID/schedstat` through Wine's Z: drive), the cost of one reading taken off. That clock advances whenever the thread waits in the kernel, which every call to the wineserver makes it do, and at the scheduler's tick; work that never leaves the process shows late or not at all, which is why the message costs of section 4 are wall times.")
     checks = []
     for a in ARCHS:
         fine, coarse = R.get(a, "clock", "pass", "schedstat_ms"), R.get(a, "clock", "pass", "threadtimes_ms")
@@ -235,9 +235,10 @@ def write_drag(R, w):
     ch = R.get("x86", "geometry", "list", "client_height")
     ih = R.get("x86", "geometry", "list", "item_height")
     n = R.get("x86", "drag", "control", "gesture.count")
+    dx = R.get("x86", "geometry", "list", "drag_rect_width")
     w("## 1. The drag, per operation")
     w("")
-    w(f"One gesture: press on the third row, a first move on the press point (the drag starts), then for each of the rows 4 to 11 a move onto its top (the drop position changes) and two moves within it (it stays), and the drop on row 11. {num(n)} timed gestures per variant after 3 warm-up gestures, then 4 more with screen captures. List client area {num(cw)}×{num(ch)} px, items {num(ih)} px high, 50 items.")
+    w(f"One gesture: press on the third row, a first move in the same row {num(dx // 2 + 1 if dx is not None else None)} px to the side, just out of the system's drag rectangle ({num(dx)} px wide) around the press point (the drag starts), then for each of the rows 4 to 11 a move onto its top (the drop position changes) and two moves within it (it stays), and the drop on row 11. {num(n)} timed gestures per variant after 3 warm-up gestures, then 4 more with screen captures. List client area {num(cw)}×{num(ch)} px, items {num(ih)} px high, 50 items.")
     w("")
     w("CPU time per operation, median (interquartile range), and the control's median against each alternative's:")
     w("")

@@ -9,7 +9,7 @@
 //
 // Output lines: "row <TAB> startup <TAB> label <TAB> metric <TAB> value".
 #include "pixels.h"
-#include "support/clock.h"
+#include "benchclock.h"
 #include "support/output.h"
 #include <windows.h>
 #include <cstdio>

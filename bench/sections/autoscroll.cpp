@@ -41,7 +41,7 @@ namespace bench
             host.SetTopIndex(0);
             host.Activate();
             Op(host, WM_LBUTTONDOWN, host.Mid(nGestureFrom));
-            Op(host, WM_MOUSEMOVE, host.Mid(nGestureFrom));
+            Op(host, WM_MOUSEMOVE, host.Start(nGestureFrom));
         }
 
         void EndDrag(Host& host)

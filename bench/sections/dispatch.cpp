@@ -2,7 +2,9 @@
 // batches, the four lists taking turns batch by batch: the plain list box; the same with the
 // benchmark's recorder under it; the control (the framework's window procedure finds the
 // control's object and its message map, then hands the message on); the control with the
-// recorder under it, as in every other section.
+// recorder under it, as in every other section. Wall time: the thread's CPU clock advances
+// when the thread waits in the kernel, and a message that never leaves the process gives it
+// no occasion to.
 #include "sections.h"
 #include "../support/clock.h"
 #include "../support/output.h"
@@ -43,10 +45,9 @@ namespace bench
         const Message messages[] = { { "lb_getitemrect", LB_GETITEMRECT }, { "lb_gettopindex", LB_GETTOPINDEX }, { "wm_null", WM_NULL } };
         const int nBatch = 100;
         const int nRounds = 150;
-        CThreadClock& clock = CpuClock();
         for (const Message& message : messages)
         {
-            std::vector<double> cpu[nSubjects], wall[nSubjects];
+            std::vector<double> wall[nSubjects];
             for (int nRound = -10; nRound < nRounds; ++nRound)
             {
                 for (int i = 0; i < nSubjects; ++i)
@@ -54,15 +55,12 @@ namespace bench
                     const HWND hList = hosts[i]->hList;
                     RECT rc;
                     const LPARAM lParam = message.nMsg == LB_GETITEMRECT ? reinterpret_cast<LPARAM>(&rc) : 0;
-                    const double dCpu0 = clock.Read();
                     const double dWall0 = NowUs();
                     for (int n = 0; n < nBatch; ++n)
                         ::SendMessageA(hList, message.nMsg, 0, lParam);
                     const double dWall1 = NowUs();
-                    const double dCpu = clock.Between(dCpu0, clock.Read());
                     if (nRound < 0)
                         continue;
-                    cpu[i].push_back(dCpu / nBatch);
                     wall[i].push_back((dWall1 - dWall0) / nBatch);
                 }
                 Pump();
@@ -70,7 +68,6 @@ namespace bench
             for (int i = 0; i < nSubjects; ++i)
             {
                 const std::string strSubject = std::string(subjects[i].pszName) + "." + message.pszName;
-                RowSample("dispatch", strSubject, "cpu_us", cpu[i]);
                 RowSample("dispatch", strSubject, "wall_us", wall[i]);
             }
         }

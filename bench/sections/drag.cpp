@@ -47,10 +47,10 @@ namespace bench
             return values.empty() ? 0 : dSum / static_cast<double>(values.size());
         }
 
-        // A gesture: press on item 2, a first move on the press point (the drag starts), then
-        // for each item from 3 to 10 a move onto its top (the drop position changes) and two
-        // more within it (it stays), and the drop in the middle of item 10. The list stays at
-        // the top.
+        // A gesture: press on item 2, a first move in it just past the drag rectangle (the drag
+        // starts), then for each item from 3 to 10 a move onto its top (the drop position
+        // changes) and two more within it (it stays), and the drop in the middle of item 10.
+        // The list stays at the top.
         void Gesture(Host& host, bool bCapture, std::map<std::string, OpStats>& stats, OpStats* pGesture)
         {
             host.Activate();
@@ -65,7 +65,7 @@ namespace bench
                 total.cpuUs += r.cpuUs;
             };
             add("press", Op(host, WM_LBUTTONDOWN, host.Mid(nGestureFrom), bCapture));
-            add("start", Op(host, WM_MOUSEMOVE, host.Mid(nGestureFrom), bCapture));
+            add("start", Op(host, WM_MOUSEMOVE, host.Start(nGestureFrom), bCapture));
             for (int n = nGestureFrom + 1; n <= nGestureTo; ++n)
             {
                 add("change", Op(host, WM_MOUSEMOVE, host.Top(n), bCapture));
@@ -189,6 +189,7 @@ namespace bench
             Row("geometry", "list", "client_width", rc.right);
             Row("geometry", "list", "client_height", rc.bottom);
             Row("geometry", "list", "item_height", hosts[0]->ItemHeight());
+            Row("geometry", "list", "drag_rect_width", ::GetSystemMetrics(SM_CXDRAG));
         }
 
         std::map<std::string, OpStats> timed[3], captured[3];

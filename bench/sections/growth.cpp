@@ -37,7 +37,7 @@ namespace bench
                     Host& host = *hosts[i];
                     host.Activate();
                     Op(host, WM_LBUTTONDOWN, host.Mid(nGestureFrom));
-                    Op(host, WM_MOUSEMOVE, host.Mid(nGestureFrom));
+                    Op(host, WM_MOUSEMOVE, host.Start(nGestureFrom));
                     Op(host, WM_MOUSEMOVE, host.Top(nGestureTo));
                     Op(host, WM_MOUSEMOVE, host.Mid(nGestureTo));
                     const OpResult r = Op(host, WM_LBUTTONUP, host.Mid(nGestureTo));
@@ -124,7 +124,7 @@ namespace bench
             plain.SetTopIndex(0);
             control.Activate();
             Op(control, WM_LBUTTONDOWN, control.Mid(nGestureFrom));
-            Op(control, WM_MOUSEMOVE, control.Mid(nGestureFrom));
+            Op(control, WM_MOUSEMOVE, control.Start(nGestureFrom));
             int nRealTicks = 0;
             g_pumpFilter = [&](const MSG& msg) {
                 const bool bTick = msg.message == WM_TIMER && msg.hwnd == control.hList &&

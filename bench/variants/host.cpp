@@ -154,6 +154,13 @@ namespace bench
     POINT Host::Mid(int nIndex) const { const RECT rc = ItemRect(nIndex); return POINT{ rc.left + 10, (rc.top + rc.bottom) / 2 }; }
     POINT Host::Bottom(int nIndex) const { const RECT rc = ItemRect(nIndex); return POINT{ rc.left + 10, rc.bottom - 3 }; }
 
+    POINT Host::Start(int nIndex) const
+    {
+        POINT pt = Mid(nIndex);
+        pt.x += ::GetSystemMetrics(SM_CXDRAG) / 2 + 1;
+        return pt;
+    }
+
     POINT Host::Below(int nBand, int nOffset) const
     {
         return POINT{ 30, Client().bottom + nBand * ItemHeight() + nOffset };

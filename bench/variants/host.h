@@ -79,6 +79,10 @@ namespace bench
         POINT Top(int nIndex) const;
         POINT Mid(int nIndex) const;
         POINT Bottom(int nIndex) const;
+        // In the middle of item nIndex, just beyond the system's drag rectangle around Mid():
+        // the first move of a drag, which starts it whether or not the list waits for the
+        // pointer to leave that rectangle.
+        POINT Start(int nIndex) const;
         // A point in the list's coordinates nBand item heights below its bottom edge.
         POINT Below(int nBand, int nOffset = 1) const;
         RECT Client() const;
