@@ -7,6 +7,7 @@ Every sentence that states a figure or a comparison is computed here from the re
 fixed text only says what was measured and how.
 """
 import os
+import re
 import struct
 import sys
 
@@ -41,6 +42,23 @@ def load_pairs(path):
                 k, _, v = line.rstrip("\r\n").partition("\t")
                 pairs[k] = v
     return pairs
+
+
+def load_lookup(path):
+    """bench/dispatch_bench's lines: (what, median ns, extra ns, q1, q3), and its heading."""
+    lines, heading = [], None
+    if not os.path.exists(path):
+        return heading, lines
+    pattern = re.compile(r"^\s+(.+?)\s+(\d+)\s+\(extra\s+(-?\d+); quartiles (\d+)-(\d+)\)")
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            line = line.rstrip("\r\n")
+            match = pattern.match(line)
+            if match:
+                lines.append((match.group(1),) + tuple(float(g) for g in match.groups()[1:]))
+            elif line.strip() and heading is None:
+                heading = line.strip()
+    return heading, lines
 
 
 def pe_manifest(path):
@@ -145,6 +163,7 @@ class Results:
                 self.rows[a].update(load_rows(os.path.join(directory, f"{a}-{s}.tsv")))
         self.machine = load_pairs(os.path.join(directory, "machine.tsv"))
         self.load = load_pairs(os.path.join(directory, "load.tsv"))
+        self.lookup = {a: load_lookup(os.path.join(directory, f"{a}-dispatch_bench.txt")) for a in ARCHS}
 
     def get(self, a, section, subject, metric):
         return self.rows[a].get((section, subject, metric))
@@ -515,6 +534,19 @@ def write_dispatch(R, w):
         if None not in (p, pr, c):
             w(f"On {a}, ten LB_GETITEMRECT cost {us(10 * p)} on the plain list box, {us(10 * pr)} through the recorder and {us(10 * c)} through the control's window procedure.")
     w("")
+    if any(R.lookup[a][1] for a in ARCHS):
+        w("The framework's own measurement of the lookup alone (bench/dispatch_bench.cpp: list boxes outside any dialog, the variants taking turns batch by batch), as it reports it:")
+        w("")
+        w("| arch | path | median per message | extra over the list box alone | interquartile range |")
+        w("| --- | --- | --- | --- | --- |")
+        for a in ARCHS:
+            for what, median, extra, q1, q3 in R.lookup[a][1]:
+                w(f"| {a} | {what} | {median:,.0f} ns | {extra:,.0f} ns | {q1:,.0f}–{q3:,.0f} ns |")
+        w("")
+        headings = sorted({R.lookup[a][0] for a in ARCHS if R.lookup[a][0]})
+        if headings:
+            w(f"(Its own heading: {'; '.join(headings)}.)")
+            w("")
 
 
 def write_startup_and_size(R, w):
