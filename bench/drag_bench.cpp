@@ -51,10 +51,11 @@ int main(int argc, char** argv)
     const bool bPrecise = clock.Open();
     bench::Row("clock", "thread_cpu", "schedstat", bPrecise ? 1 : 0);
     bench::Row("clock", "thread_cpu", "overhead_us", clock.OverheadUs());
+    bench::Row("clock", "threadtimes", "step_us", bench::ThreadTimesStepUs());
 
     const double dStart = bench::NowUs();
     pSection->pfnRun();
-    bench::Row("settle", "input", "unsettled", bench::g_nUnsettled);
+    bench::Row("settle", pSection->pszName, "unsettled", bench::g_nUnsettled);
     bench::Note("%s took %.1f s", pSection->pszName, (bench::NowUs() - dStart) / 1e6);
     return 0;
 }

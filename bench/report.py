@@ -219,7 +219,8 @@ def write_document(R):
     w(f"- Time in the list benchmarks: {', '.join(durations)} (start-up and sizes come on top).")
     w("- Statistics: a median is the median of the samples counted (n); the spread shown with it, in brackets, is the interquartile range (the middle half of the samples). Means are called means.")
     w("- Fairness: the variants compared exist side by side (dialogs at places on the screen that do not overlap) and take turns sample by sample (A B C A B C ...), so a change of the machine's load falls on all of them alike. The same instruments sit under every variant: a recorder subclassed under the list and one under the dialog that count paint messages and find their state in a table in the process (no window property, no call to the window server); the scrolling is watched from outside, between the messages the queue delivers. No benchmark code runs inside a variant's handling of a gesture.")
-    w("- Times: QueryPerformanceCounter around the operation (wall), and the thread's own CPU time around it: under Wine GetThreadTimes advances in 10 ms steps, so the per-operation CPU time is the thread's Linux scheduler clock (`/proc/PID/task/PID/schedstat` through Wine's Z: drive), the cost of one reading taken off. That clock advances whenever the thread waits in the kernel, which every call to the wineserver makes it do, and at the scheduler's tick; work that never leaves the process shows late or not at all, which is why the message costs of section 4 are wall times.")
+    step = R.get("x86", "clock", "threadtimes", "step_us")
+    w(f"- Times: QueryPerformanceCounter around the operation (wall), and the thread's own CPU time around it: GetThreadTimes advanced in steps of {ms(step / 1000 if step else None, 1)} here (over a busy loop), so the per-operation CPU time is the thread's Linux scheduler clock (`/proc/PID/task/PID/schedstat` through Wine's Z: drive), the cost of one reading taken off. That clock advances whenever the thread waits in the kernel, which every call to the wineserver makes it do, and at the scheduler's tick; work that never leaves the process shows late or not at all, which is why the message costs of section 4 are wall times.")
     checks = []
     for a in ARCHS:
         fine, coarse = R.get(a, "clock", "pass", "schedstat_ms"), R.get(a, "clock", "pass", "threadtimes_ms")
@@ -230,7 +231,7 @@ def write_document(R):
     if checks:
         w(f"- Clock check, the scheduler clock against GetThreadTimes over the whole timed drag pass: {'; '.join(checks)}.")
     for a in ARCHS:
-        unsettled = sum(R.get(a, "settle", "input", "unsettled") or 0 for _ in [0])
+        unsettled = sum(R.get(a, "settle", s, "unsettled") or 0 for s in ("drag", "growth", "autoscroll", "dispatch"))
         if unsettled:
             w(f"- {a}: {unsettled:.0f} real-input moves did not arrive within 100 ms (their operation ran anyway).")
     w("- The variants, each in the program's own dialog template IDD_MAIN_DIALOG created modeless by one host class:")
@@ -255,9 +256,11 @@ def write_drag(R, w):
     ih = R.get("x86", "geometry", "list", "item_height")
     n = R.get("x86", "drag", "control", "gesture.count")
     dx = R.get("x86", "geometry", "list", "drag_rect_width")
+    frm, to = R.get("x86", "method", "drag", "gesture_from"), R.get("x86", "method", "drag", "gesture_to")
+    row = lambda i: "n/a" if i is None else f"{i + 1:.0f}"
     w("## 1. The drag, per operation")
     w("")
-    w(f"One gesture: press on the third row, a first move in the same row {num(dx // 2 + 1 if dx is not None else None)} px to the side, just out of the system's drag rectangle ({num(dx)} px wide) around the press point (the drag starts), then for each of the rows 4 to 11 a move onto its top (the drop position changes) and two moves within it (it stays), and the drop on row 11. {num(n)} timed gestures per variant after 3 warm-up gestures, then 4 more with screen captures. List client area {num(cw)}×{num(ch)} px, items {num(ih)} px high, 50 items.")
+    w(f"One gesture: press on row {row(frm)}, a first move in the same row {num(dx // 2 + 1 if dx is not None else None)} px to the side, just out of the system's drag rectangle ({num(dx)} px wide) around the press point (the drag starts), then for each of the rows {row(frm + 1 if frm is not None else None)} to {row(to)} a move onto its top (the drop position changes) and two moves within it (it stays), and the drop on row {row(to)}. {num(n)} timed gestures per variant after {num(R.get('x86', 'method', 'drag', 'warm_up_gestures'))} warm-up gestures, then {num(R.get('x86', 'method', 'drag', 'captured_gestures'))} more with screen captures. List client area {num(cw)}×{num(ch)} px, items {num(ih)} px high, {num(R.get('x86', 'geometry', 'list', 'items'))} items.")
     w("")
     w("CPU time per operation, median (interquartile range), and the control's median against each alternative's:")
     w("")
@@ -323,7 +326,7 @@ def write_drag(R, w):
         w(f"A changing move of the control changes {num(changed)} pixels of the list on x86; erasing one 2-px line across the {num(cw)}-px width and drawing another is {num(line)} pixels, which this is {verdict} the same as.")
         w("")
 
-    w("What the pieces cost on the plain list box in the same dialog (200 samples each, the pieces taking turns), CPU median (interquartile range):")
+    w(f"What the pieces cost on the plain list box in the same dialog ({num(R.get('x86', 'method', 'baseline', 'samples'))} samples each, the pieces taking turns), CPU median (interquartile range):")
     w("")
     w("| piece | x86 | x64 |")
     w("| --- | --- | --- |")
@@ -354,7 +357,8 @@ def write_growth(R, w):
     n = R.get("x86", "growth_drop", "control.50", "cpu_us.n")
     w("## 2. Growth with the number of items")
     w("")
-    w(f"The drop (the third row in front of the eleventh, list at the top), {num(n)} drops per variant and size, the variants taking turns drop by drop; CPU median (interquartile range), and the ratio to the same variant with 50 items:")
+    frm, to = R.get("x86", "method", "drag", "gesture_from"), R.get("x86", "method", "drag", "gesture_to")
+    w(f"The drop (row {num(frm + 1 if frm is not None else None)} in front of row {num(to + 1 if to is not None else None)}, list at the top), {num(n)} drops per variant and size, the variants taking turns drop by drop; CPU median (interquartile range), and the ratio to the same variant with 50 items:")
     w("")
     w("| arch | items | control | ÷ 50 items | drag list | ÷ 50 items | naive | ÷ 50 items | control ÷ drag list | control ÷ naive |")
     w("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |")
@@ -376,7 +380,7 @@ def write_growth(R, w):
     if growth:
         w(f"From 50 to 30,000 items the drop's median changes by these factors: {', '.join(growth)}.")
         w("")
-    w("The control's auto-scroll step: during a drag with the pointer just below the list, one WM_TIMER IDT_SCROLL_DOWN sent to the control per step (the real timer's ticks are taken off the queue meanwhile), from the top of the list, and again from 150 items before its last page to the end; each step takes turns with one step of the plain list box's own one-line scroll (LB_SETTOPINDEX + 1, repainted) in a dialog of the same size. Steps that scroll the list are counted apart from the last steps, which move only the marker because the list is at its end. CPU median (interquartile range), n:")
+    w(f"The control's auto-scroll step: during a drag with the pointer just below the list, one WM_TIMER IDT_SCROLL_DOWN sent to the control per step (the real timer's ticks are taken off the queue meanwhile), at most {num(R.get('x86', 'method', 'growth', 'steps_from_top'))} steps from the top of the list, and again from {num(R.get('x86', 'method', 'growth', 'steps_before_end'))} items before its last page to the end; each step takes turns with one step of the plain list box's own one-line scroll (LB_SETTOPINDEX + 1, repainted) in a dialog of the same size. Steps that scroll the list are counted apart from the last steps, which move only the marker because the list is at its end. CPU median (interquartile range), n:")
     w("")
     w("| arch | items | control, list scrolls | ÷ 50 items | control, marker only | plain one-line scroll | control ÷ plain |")
     w("| --- | --- | --- | --- | --- | --- | --- |")
@@ -398,7 +402,7 @@ def write_autoscroll(R, w):
     items = R.get("x86", "geometry", "rate", "items")
     w("## 3. Auto-scroll in real time")
     w("")
-    w(f"During a drag of the control in a list of {num(items)} items the pointer is held n item heights below the list's bottom edge (band n) for at least 1.5 s and at least twelve of the law's periods; the real timers run. The list is watched from outside (its top index after every message delivered): the rate is the items scrolled from the first step seen to the last, divided by that time; the period is the time between steps. The law: one step every 250/(n+1) ms (integer milliseconds, as the control computes it), (n+1)·4 items a second. **Before** is the rate the control had when each tick stepped one item: one item per tick of a plain window's SetTimer of the band's period, measured in the same run right after the band.")
+    w(f"During a drag of the control in a list of {num(items)} items the pointer is held n item heights below the list's bottom edge (band n) for at least {num(R.get('x86', 'method', 'autoscroll', 'shortest_ms'))} ms and at least {num(R.get('x86', 'method', 'autoscroll', 'periods_at_least'))} of the law's periods; the real timers run. The list is watched from outside (its top index after every message delivered): the rate is the items scrolled from the first step seen to the last, divided by that time; the period is the time between steps. The law: one step every 250/(n+1) ms (integer milliseconds, as the control computes it), (n+1)·4 items a second. **Before** is the rate the control had when each tick stepped one item: one item per tick of a plain window's SetTimer of the band's period, measured in the same run right after the band.")
     w("")
     for a in ARCHS:
         sh = R.get(a, "geometry", "rate", "screen_height")
@@ -456,7 +460,7 @@ def write_autoscroll(R, w):
         if shorter:
             w(f"On x86 the timers tick no faster than every {ms(floor, 2)}, so the bands whose period is shorter ({shorter[0]} and up, of those measured) can keep the law only by stepping more than one item per tick.")
             w("")
-    w("The pointer moving during the drag: to and fro inside one band every 10 ms, and to and fro across the edge between band n and band n+1 every 50 ms (so that the period changes at each crossing and the timer is armed anew); rate and period as above:")
+    w(f"The pointer moving during the drag: to and fro inside one band every {num(R.get('x86', 'moving', 'within.band0', 'every_ms'))} ms, and to and fro across the edge between band n and band n+1 every {num(R.get('x86', 'moving', 'across.band0', 'every_ms'))} ms (so that the period changes at each crossing and the timer is armed anew); rate and period as above:")
     w("")
     w("| arch | pointer | law: items/s | measured items/s | measured ÷ law | held in band n (above) | period: median (IQR) | steps |")
     w("| --- | --- | --- | --- | --- | --- | --- | --- |")
@@ -495,7 +499,7 @@ def write_autoscroll(R, w):
         if parts:
             w(f"Crossing between two bands on {a}: {'; '.join(parts)}.")
     w("")
-    w("The drag list's own auto-scroll for comparison, the real cursor held below the list for 2 s:")
+    w(f"The drag list's own auto-scroll for comparison, the real cursor held below the list for {num(R.get('x86', 'method', 'autoscroll', 'draglist_ms'))} ms:")
     w("")
     w("| arch | pointer | items/s | period: median (IQR) | steps |")
     w("| --- | --- | --- | --- | --- |")
@@ -515,7 +519,7 @@ def write_autoscroll(R, w):
 def write_dispatch(R, w):
     w("## 4. What a message costs on its way to the list box")
     w("")
-    w("A message sent from outside in batches of 100 to four lists in dialogs of their own, the four taking turns batch by batch, 150 batches: the plain list box; the same with the benchmark's recorder under it; the control, whose window procedure (the framework's) finds the control's object and its message map before handing the message on; and the control with the recorder, as in every other section. LB_GETITEMRECT is what LBItemFromPt sends for every row, LB_GETTOPINDEX what the control's own GetTopIndex sends. Wall time per message, median (interquartile range); the CPU clock is too coarse for a message that never leaves the process.")
+    w(f"A message sent from outside in batches of {num(R.get('x86', 'method', 'dispatch', 'batch'))} to four lists in dialogs of their own, the four taking turns batch by batch, {num(R.get('x86', 'method', 'dispatch', 'batches'))} batches: the plain list box; the same with the benchmark's recorder under it; the control, whose window procedure (the framework's) finds the control's object and its message map before handing the message on; and the control with the recorder, as in every other section. LB_GETITEMRECT is what LBItemFromPt sends for every row, LB_GETTOPINDEX what the control's own GetTopIndex sends. Wall time per message, median (interquartile range); the CPU clock is too coarse for a message that never leaves the process.")
     w("")
     w("| arch | message | plain list box | with the recorder | control | control with the recorder | recorder adds | control adds |")
     w("| --- | --- | --- | --- | --- | --- | --- | --- |")

@@ -20,10 +20,13 @@ namespace bench
     namespace
     {
         const int nRateItems = 30000;
+        const double dShortestMs = 1500;
+        const double dPeriodsAtLeast = 12;
+        const double dDragListMs = 2000;
 
         int PeriodOfBand(int nBand) { return 250 / (nBand + 1); }
-        // At least 1.5 s, and at least twelve periods.
-        double DurationOfBand(int nBand) { return std::max(1500.0, 12.0 * PeriodOfBand(nBand)); }
+        // At least dShortestMs, and at least dPeriodsAtLeast periods.
+        double DurationOfBand(int nBand) { return std::max(dShortestMs, dPeriodsAtLeast * PeriodOfBand(nBand)); }
 
         void RowWatch(const std::string& strSection, const std::string& strSubject, const CScrollWatch& watch)
         {
@@ -125,6 +128,9 @@ namespace bench
     void BenchAutoScroll()
     {
         PlainTimer timer;
+        Row("method", "autoscroll", "shortest_ms", dShortestMs);
+        Row("method", "autoscroll", "periods_at_least", dPeriodsAtLeast);
+        Row("method", "autoscroll", "draglist_ms", dDragListMs);
         {
             Host host(kControl, nRateItems, 0);
             Row("geometry", "rate", "items", host.Count());
@@ -181,7 +187,7 @@ namespace bench
         }
 
         // The platform's floor.
-        RowTimer("floor", 1, timer.Run(1, 1500));
+        RowTimer("floor", 1, timer.Run(1, dShortestMs));
 
         // The drag list's own auto-scroll, the real cursor held below the list.
         {
@@ -192,7 +198,7 @@ namespace bench
                 BeginDrag(host);
                 Op(host, WM_MOUSEMOVE, host.Below(nBand));
                 watch.Start(host.hList);
-                PumpFor(2000);
+                PumpFor(dDragListMs);
                 watch.Stop();
                 EndDrag(host);
                 const std::string strSubject = "draglist.band" + std::to_string(nBand);

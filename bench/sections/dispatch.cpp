@@ -45,6 +45,8 @@ namespace bench
         const Message messages[] = { { "lb_getitemrect", LB_GETITEMRECT }, { "lb_gettopindex", LB_GETTOPINDEX }, { "wm_null", WM_NULL } };
         const int nBatch = 100;
         const int nRounds = 150;
+        Row("method", "dispatch", "batch", nBatch);
+        Row("method", "dispatch", "batches", nRounds);
         for (const Message& message : messages)
         {
             std::vector<double> wall[nSubjects];

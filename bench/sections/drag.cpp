@@ -148,9 +148,11 @@ namespace bench
                       Pump();
                   } },
             };
+            const int nSamples = 200;
+            Row("method", "baseline", "samples", nSamples);
             std::vector<std::vector<double>> wall(pieces.size()), cpu(pieces.size());
             CThreadClock& clock = CpuClock();
-            for (int nRound = -20; nRound < 200; ++nRound)
+            for (int nRound = -20; nRound < nSamples; ++nRound)
             {
                 for (size_t i = 0; i < pieces.size(); ++i)
                 {
@@ -190,6 +192,11 @@ namespace bench
             Row("geometry", "list", "client_height", rc.bottom);
             Row("geometry", "list", "item_height", hosts[0]->ItemHeight());
             Row("geometry", "list", "drag_rect_width", ::GetSystemMetrics(SM_CXDRAG));
+            Row("geometry", "list", "items", hosts[0]->Count());
+            Row("method", "drag", "gesture_from", nGestureFrom);
+            Row("method", "drag", "gesture_to", nGestureTo);
+            Row("method", "drag", "warm_up_gestures", nWarmUp);
+            Row("method", "drag", "captured_gestures", nCaptured);
         }
 
         std::map<std::string, OpStats> timed[3], captured[3];

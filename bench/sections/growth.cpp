@@ -165,6 +165,8 @@ namespace bench
 
     void BenchGrowth()
     {
+        Row("method", "growth", "steps_from_top", nStepsFromTop);
+        Row("method", "growth", "steps_before_end", nStepsBeforeEnd);
         for (int nItems : { 50, 1000, 10000, 30000 })
         {
             const std::string strSize = std::to_string(nItems);

@@ -50,6 +50,21 @@ namespace bench
         return static_cast<double>(FileTimeValue(ftKernel) + FileTimeValue(ftUser)) / 10.0;
     }
 
+    double ThreadTimesStepUs()
+    {
+        double dStep = 0;
+        double dLast = ThreadTimesUs();
+        const double dEnd = NowUs() + 100000;
+        while (NowUs() < dEnd)
+        {
+            const double dNow = ThreadTimesUs();
+            if (dNow != dLast && (dStep == 0 || dNow - dLast < dStep))
+                dStep = dNow - dLast;
+            dLast = dNow;
+        }
+        return dStep;
+    }
+
     bool CThreadClock::Open()
     {
         char szModule[MAX_PATH] = "";

@@ -20,6 +20,8 @@ namespace bench
 
     // CPU time of this thread (user + kernel) from GetThreadTimes, in microseconds.
     double ThreadTimesUs();
+    // The smallest step by which GetThreadTimes advances, seen over a busy loop of 100 ms.
+    double ThreadTimesStepUs();
 
     // The thread's CPU time with a resolution fit for single operations. Under Wine,
     // GetThreadTimes advances in 10 ms steps, too coarse for a mouse move; the thread is a
