@@ -587,7 +587,7 @@ def write_startup_and_size(R, w):
         if None in (p, b, bc):
             continue
         goal = "within" if p <= 1.1 * bc else "outside"
-        gap = lambda d: f"{ms(abs(d))} {'after' if d >= 0 else 'before'}"
+        gap = lambda d: "at the same time as" if abs(d) < 0.05 else f"{ms(abs(d))} {'after' if d > 0 else 'before'}"
         w(f"On {a} InitCommonControls {'adds' if bc >= b else 'takes'} {ms(abs(bc - b))} {'to' if bc >= b else 'off'} the bare dialog's first paint ({percent_change(div(bc, b))}); the program paints {gap(p - bc)} the floor that loads comctl32 too ({times(div(p, bc))}, {goal} 1.1×) and {gap(p - b)} the bare one ({times(div(p, b))}).")
     w("")
     w("Sizes of the executables as built (Release, linked statically with the C and C++ run times), stripped copies, and the sections:")
