@@ -498,28 +498,8 @@ protected:
         ListFixture::TearDown();
     }
 
-    void PointerTo(POINT ptClient)
-    {
-        POINT pt = ptClient;
-        ::ClientToScreen(hList, &pt);
-        ::SetCursorPos(pt.x, pt.y);
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = (pt.x * 65535 + ::GetSystemMetrics(SM_CXSCREEN) / 2) / (::GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = (pt.y * 65535 + ::GetSystemMetrics(SM_CYSCREEN) / 2) / (::GetSystemMetrics(SM_CYSCREEN) - 1);
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        ::SendInput(1, &input, sizeof(INPUT));
-        PumpMessages(20);
-    }
-
-    void SendButton(DWORD dwFlags)
-    {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = dwFlags;
-        ::SendInput(1, &input, sizeof(INPUT));
-        PumpMessages(20);
-    }
+    void PointerTo(POINT ptClient) { RealPointerTo(hList, ptClient, 20); }
+    void SendButton(DWORD dwFlags) { RealButton(dwFlags, 20); }
 };
 
 TEST_F(RealInput, APressSoonAfterAClickDragsTheItem)

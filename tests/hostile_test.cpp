@@ -547,30 +547,7 @@ protected:
     }
 
     // Real input, as the X server delivers it: the pointer to a point of the list, the left button.
-    void RealPointer(POINT ptClient)
-    {
-        POINT pt = ptClient;
-        ::ClientToScreen(hList, &pt);
-        ::SetCursorPos(pt.x, pt.y);
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        const int cx = ::GetSystemMetrics(SM_CXSCREEN);
-        const int cy = ::GetSystemMetrics(SM_CYSCREEN);
-        input.mi.dx = (pt.x * 65535 + cx / 2) / std::max(cx - 1, 1);
-        input.mi.dy = (pt.y * 65535 + cy / 2) / std::max(cy - 1, 1);
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        ::SendInput(1, &input, sizeof(INPUT));
-        PumpMessages(10);
-    }
-
-    void RealButton(DWORD dwFlags)
-    {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = dwFlags;
-        ::SendInput(1, &input, sizeof(INPUT));
-        PumpMessages(10);
-    }
+    void RealPointer(POINT ptClient) { RealPointerTo(hList, ptClient, 10); }
 
     // The control's state and the list's, in one line for the history.
     std::string State() const
@@ -769,9 +746,9 @@ protected:
                 break;
             ::SetForegroundWindow(dlg.m_hWnd);
             RealPointer(e.pt);
-            RealButton(MOUSEEVENTF_LEFTDOWN);
-            RealButton(MOUSEEVENTF_LEFTUP);
-            RealButton(MOUSEEVENTF_LEFTDOWN);
+            RealButton(MOUSEEVENTF_LEFTDOWN, 10);
+            RealButton(MOUSEEVENTF_LEFTUP, 10);
+            RealButton(MOUSEEVENTF_LEFTDOWN, 10);
             bHeld = true;
             bRealButtonDown = true;
             if (!::IsWindow(hList))
@@ -786,7 +763,7 @@ protected:
             kind = Kind::Up;
             ptEvent = e.ptTo;
             nReleasedDrag = -2;
-            RealButton(MOUSEEVENTF_LEFTUP);
+            RealButton(MOUSEEVENTF_LEFTUP, 10);
             bHeld = false;
             bRealButtonDown = false;
             bWasDragging = nReleasedDrag != -2;
@@ -802,7 +779,7 @@ protected:
             // However the gesture ended, the button comes up and the pointer leaves the dialog,
             // so that nothing of it reaches the list later (or the next test program's).
             if (bRealButtonDown)
-                RealButton(MOUSEEVENTF_LEFTUP);
+                RealButton(MOUSEEVENTF_LEFTUP, 10);
             bRealButtonDown = false;
             ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         }

@@ -76,6 +76,31 @@ namespace testing_support
         return ::SendMessage(hWnd, nMsg, nFlags, MAKELPARAM(pt.x, pt.y));
     }
 
+    void RealPointerTo(HWND hWnd, POINT ptClient, DWORD dwPumpMs)
+    {
+        POINT pt = ptClient;
+        ::ClientToScreen(hWnd, &pt);
+        ::SetCursorPos(pt.x, pt.y);
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        const int cx = ::GetSystemMetrics(SM_CXSCREEN);
+        const int cy = ::GetSystemMetrics(SM_CYSCREEN);
+        input.mi.dx = (pt.x * 65535 + cx / 2) / (cx > 1 ? cx - 1 : 1);
+        input.mi.dy = (pt.y * 65535 + cy / 2) / (cy > 1 ? cy - 1 : 1);
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        ::SendInput(1, &input, sizeof(INPUT));
+        PumpMessages(dwPumpMs);
+    }
+
+    void RealButton(DWORD dwFlags, DWORD dwPumpMs)
+    {
+        INPUT input = {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = dwFlags;
+        ::SendInput(1, &input, sizeof(INPUT));
+        PumpMessages(dwPumpMs);
+    }
+
     RECT ItemRect(HWND hList, int nIndex)
     {
         RECT rect = { 0, 0, 0, 0 };

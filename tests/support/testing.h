@@ -21,6 +21,12 @@ namespace testing_support
     // Sends a mouse message (WM_LBUTTONDOWN, WM_MOUSEMOVE, ...) with the key flags at a client point.
     LRESULT SendMouse(HWND hWnd, UINT nMsg, UINT nFlags, POINT pt);
 
+    // Real input, as the X server delivers it under Wine: the pointer moved to a client point of
+    // hWnd (absolute, aimed at the pixel), or a button event (MOUSEEVENTF_LEFTDOWN, ...) where the
+    // pointer is. Each pumps the queue for dwPumpMs afterwards.
+    void RealPointerTo(HWND hWnd, POINT ptClient, DWORD dwPumpMs);
+    void RealButton(DWORD dwFlags, DWORD dwPumpMs);
+
     // The list box's item rectangle (client coordinates); asserts the index names an item.
     RECT ItemRect(HWND hList, int nIndex);
     // A point well inside item nIndex (a few pixels below its top edge, near the left).
