@@ -146,6 +146,52 @@ TEST_F(AutoScrollFixture, SameBandTakesNoExtraStepNewBandsTakeOneEach)
     EndDrag();
 }
 
+// The pointer going to and fro across the edge of band n and band n + 1, the queue pumped
+// between moves: each crossing changes the period, so each one re-arms the timer and takes its
+// step at once, besides whatever ticks come.
+struct CrossingCase
+{
+    const char* name;
+    int nBand;          // the nearer of the two bands
+    int nMostPerTick;   // items one tick may step (more only where ticks step by elapsed time)
+};
+
+class CrossingTable : public AutoScrollFixture, public ::testing::WithParamInterface<CrossingCase>
+{
+};
+
+TEST_P(CrossingTable, APointerGoingToAndFroAcrossABandEdgeStepsAtEachCrossing)
+{
+    const CrossingCase& c = GetParam();
+    for (int n = 51; n <= 400; ++n)
+        dlg.m_wndList.AddString("More");
+    StartDrag(0, 2, 4);
+    // The last row of band n and the second row of band n + 1.
+    const POINT ptNear = Below(c.nBand, ItemHeight() - 1);
+    const POINT ptFar = Below(c.nBand + 1, 1);
+    Move(ptNear);
+    const int nTop = TopIndex();
+    dlg.recorder.Clear();
+    const int nCrossings = 16;
+    for (int n = 1; n <= nCrossings; ++n)
+    {
+        Move(n % 2 != 0 ? ptFar : ptNear);
+        PumpMessages(50);
+    }
+    const int nSteps = TopIndex() - nTop;
+    EXPECT_GE(nSteps, nCrossings / 3) << Ticks() << " ticks";
+    EXPECT_LE(nSteps, nCrossings + Ticks() * c.nMostPerTick);
+    EndDrag();
+}
+
+INSTANTIATE_TEST_SUITE_P(Crossings, CrossingTable, ::testing::Values(
+    CrossingCase{ "Bands0And1", 0, 1 },
+    CrossingCase{ "Bands1And2", 1, 1 },
+    CrossingCase{ "Bands4And5", 4, 1 },
+    // 10 ms, then 9 ms: ticks below the timer floor step what the time since the last step owes.
+    CrossingCase{ "Bands24And25", 24, 26 * 4 / 10 }),
+    [](const ::testing::TestParamInfo<CrossingCase>& info) { return std::string(info.param.name); });
+
 TEST_F(AutoScrollFixture, TicksKeepSteppingWhileThePointerStays)
 {
     StartDrag(10, 12, 14);

@@ -1,6 +1,7 @@
-// The list's scrolling watched from outside: after every message the queue delivers, the top
-// index is read; each change is a step, with its time and its size in items. No variant's
-// handling of a message is touched, so the control and the drag list are watched alike.
+// The list's scrolling watched from outside: after every message the queue delivers, and after
+// every message the benchmark sends the list itself, the top index is read; each change is a
+// step, with its time and its size in items. No variant's handling of a message is touched, so
+// the control and the drag list are watched alike.
 #pragma once
 #include <windows.h>
 #include <vector>
@@ -19,6 +20,10 @@ namespace bench
         // Starts watching (through the pump's observer) from the list's present top index.
         void Start(HWND hList);
         void Stop();
+        // Reads the top index now: after a message sent to the list rather than delivered by
+        // the queue (a step taken inside it is seen at once, not at the next message queued,
+        // which may never come).
+        void Look();
 
         // The steps seen since Start.
         const std::vector<ScrollStep>& Steps() const { return m_steps; }
@@ -32,8 +37,6 @@ namespace bench
         int Items() const;
 
     private:
-        void Look();
-
         HWND m_hList = NULL;
         int m_nTop = 0;
         std::vector<ScrollStep> m_steps;

@@ -1,10 +1,11 @@
 // Auto-scroll in real time. During a drag of the control the pointer is held n item heights
 // below the list (band n), moved to and fro inside one band, or moved to and fro across two
 // bands; the list's scrolling is watched from outside (its top index after every message the
-// queue delivers) and gives the rate in items a second, the period between steps and the items
-// per step. Beside them: the law ((n + 1) * 4 items a second, one step every 250 / (n + 1) ms),
-// a plain window's SetTimer of the same period (each band measured next to its timer), the
-// platform's timer floor (SetTimer of 1 ms), and the drag list's own auto-scroll.
+// queue delivers and after every move sent) and gives the rate in items a second, the period
+// between steps and the items per step. Beside them: the law ((n + 1) * 4 items a second, one
+// step every 250 / (n + 1) ms), a plain window's SetTimer of the same period (each band
+// measured next to its timer), the platform's timer floor (SetTimer of 1 ms), and the drag
+// list's own auto-scroll.
 #include "sections.h"
 #include "../instruments/operation.h"
 #include "../instruments/scroll_watch.h"
@@ -69,6 +70,7 @@ namespace bench
                 PumpUntil(dAt);
                 const POINT pt = points[nNext++ % points.size()];
                 ::SendMessageA(host.hList, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+                watch.Look();
             }
             PumpUntil(dEnd);
             watch.Stop();
