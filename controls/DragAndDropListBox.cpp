@@ -46,8 +46,9 @@ END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
     : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_nScrollInterval(0),
-      m_pCallOuts(NULL), m_bMovingItem(FALSE), m_bMarkerShown(FALSE), m_ptPress(0, 0),
-      m_bRButtonCancelled(FALSE), m_nScrollBand(0), m_llScrollClock(0), m_llScrollCredit(0)
+      m_pCallOuts(NULL), m_bMovingItem(FALSE), m_pDropTarget(NULL), m_bDropTarget(FALSE),
+      m_bMarkerShown(FALSE), m_ptPress(0, 0), m_bRButtonCancelled(FALSE), m_nScrollBand(0),
+      m_llScrollClock(0), m_llScrollCredit(0)
 {
 }
 
@@ -55,6 +56,82 @@ CDragAndDropListBox::~CDragAndDropListBox()
 {
     // A parent's handler may free the object from inside one of its notifications.
     EndCallOuts();
+    // The window may outlive the object: nothing is repainted through it from here.
+    ForgetDropTarget();
+    LeavePartners();
+}
+
+void CDragAndDropListBox::AddPartner(CDragAndDropListBox& other, BOOL bBothWays)
+{
+    ASSERT(&other != this);
+    if (&other == this)
+        return;
+    CPartner* pMine = FindPartner(&other);
+    if (pMine == NULL)
+    {
+        m_partners.push_back(CPartner{ &other, FALSE });
+        pMine = &m_partners.back();
+    }
+    CPartner* pTheirs = other.FindPartner(this);
+    if (pTheirs == NULL)
+    {
+        other.m_partners.push_back(CPartner{ this, FALSE });
+        pTheirs = &other.m_partners.back();
+    }
+    pMine->bGives = TRUE;
+    if (bBothWays)
+        pTheirs->bGives = TRUE;
+}
+
+void CDragAndDropListBox::RemovePartner(CDragAndDropListBox& other)
+{
+    if (m_pDropTarget == &other)
+        SetDropTarget(NULL, CPoint(0, 0));
+    if (other.m_pDropTarget == this)
+        other.SetDropTarget(NULL, CPoint(0, 0));
+    for (size_t i = 0; i < m_partners.size(); ++i)
+    {
+        if (m_partners[i].pList == &other)
+        {
+            m_partners.erase(m_partners.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    for (size_t i = 0; i < other.m_partners.size(); ++i)
+    {
+        if (other.m_partners[i].pList == this)
+        {
+            other.m_partners.erase(other.m_partners.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+}
+
+CDragAndDropListBox::CPartner* CDragAndDropListBox::FindPartner(const CDragAndDropListBox* pList)
+{
+    for (CPartner& partner : m_partners)
+    {
+        if (partner.pList == pList)
+            return &partner;
+    }
+    return NULL;
+}
+
+void CDragAndDropListBox::ForgetDropTarget()
+{
+    // A partner's drag over this list goes on as if the pointer had left it.
+    m_bDropTarget = FALSE;
+    for (const CPartner& partner : m_partners)
+    {
+        if (partner.pList->m_pDropTarget == this)
+            partner.pList->m_pDropTarget = NULL;
+    }
+}
+
+void CDragAndDropListBox::LeavePartners()
+{
+    while (!m_partners.empty())
+        RemovePartner(*m_partners.back().pList);
 }
 
 CDragAndDropListBox::CCallOut::CCallOut(CDragAndDropListBox* pList)
@@ -223,6 +300,17 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
     // The list box no longer tracks the pointer: from here on the drag is the control's alone.
     CRect rectClient;
     GetClientRect(rectClient);
+    // Over a partner the marker stands there alone, and this list does not scroll.
+    SetDropTarget(rectClient.PtInRect(point) ? NULL : PartnerAt(point), point);
+    if (m_pDropTarget != NULL)
+    {
+        StopScrollTimers();
+        if (m_nDropIndex != m_nDragIndex)
+            UpdateDropMarker(m_nDragIndex);
+        UpdateDragCursor(TRUE);
+        return;
+    }
+
     BOOL bOutside = FALSE;
     int nIndex = IndexFromPoint(point, bOutside);
     if (bOutside)
@@ -415,16 +503,25 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
 
     CRect rectClient;
     GetClientRect(rectClient);
-    if (rectClient.PtInRect(point))
+    const BOOL bInside = rectClient.PtInRect(point);
+    // A release over a partner drops there, at the place its marker shows now.
+    SetDropTarget(bInside ? NULL : PartnerAt(point), point);
+    CDragAndDropListBox* pTarget = m_pDropTarget;
+    const int nTargetIndex = pTarget != NULL ? pTarget->m_nDropIndex : -1;
+    SetDropTarget(NULL, point);
+    if (bInside)
     {
         // Its notification may end the window or the object: nothing follows it.
         DropDraggedItem();
         return;
     }
+    const int nDragIndex = m_nDragIndex;
     m_nDragIndex = -1;
     m_nDropIndex = -1;
     InvalidateRect(NULL, TRUE);
     UpdateWindow();
+    if (pTarget != NULL)
+        GiveItem(nDragIndex, pTarget, nTargetIndex);
 
     // This button-up is the control's: the list box's own tracking ended when the drag began.
 }
@@ -483,6 +580,20 @@ void CDragAndDropListBox::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*
 
 void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags)
 {
+    // Alt+Left and Alt+Right give the selected item to the partner on that side; without one
+    // they stay the list box's.
+    if ((nChar == VK_LEFT || nChar == VK_RIGHT) && (nFlags & KF_ALTDOWN) != 0 && CanReorder() &&
+        m_nDragIndex == -1)
+    {
+        CDragAndDropListBox* pTarget = PartnerOnSide(nChar == VK_LEFT ? -1 : +1);
+        const int nFrom = GetCurSel();
+        if (pTarget != NULL && nFrom != LB_ERR)
+        {
+            // In front of the partner's selection, or at its end (LB_ERR is -1).
+            GiveItem(nFrom, pTarget, pTarget->GetCurSel());
+            return;
+        }
+    }
     // Alt+Up and Alt+Down: the list box gives them no meaning of its own.
     if ((nChar == VK_UP || nChar == VK_DOWN) && (nFlags & KF_ALTDOWN) != 0 && CanReorder())
     {
@@ -526,6 +637,8 @@ void CDragAndDropListBox::OnDestroy()
     EndCallOuts();
     if (IsDragging())
         RestoreCursor();
+    SetDropTarget(NULL, CPoint(0, 0));
+    ForgetDropTarget();
     StopScrollTimers();
     m_nDragIndex = -1;
     m_nDropIndex = -1;
@@ -676,6 +789,7 @@ void CDragAndDropListBox::StopScrollTimers()
 
 void CDragAndDropListBox::CancelDrag()
 {
+    SetDropTarget(NULL, CPoint(0, 0));
     if (m_bCaptured)
     {
         StopScrollTimers();
@@ -699,7 +813,7 @@ void CDragAndDropListBox::UpdateDropMarker(int nNewDropIndex)
     InvalidateDropMarker();
     m_nDropIndex = nNewDropIndex;
     CRect rectMarker;
-    if (IsDragging() && m_nDropIndex != m_nDragIndex && GetDropMarkerRect(m_nDropIndex, rectMarker))
+    if (ShowsDropMarker() && GetDropMarkerRect(m_nDropIndex, rectMarker))
         InvalidateRect(rectMarker, FALSE);
     UpdateWindow();
 }
@@ -759,7 +873,14 @@ BOOL CDragAndDropListBox::GetDropMarkerRect(int nPosition, CRect& rectMarker) co
     CPoint ptTest;
     const int nThickness = GetDropMarkerThickness();
     int nTop = 0;
-    if (nPosition == -1)
+    if (nPosition == -1 && GetCount() == 0)
+    {
+        // An empty partner: the end position is its top edge.
+        rectItem = rectClient;
+        ptTest = rectClient.TopLeft();
+        nTop = rectClient.top;
+    }
+    else if (nPosition == -1)
     {
         if (GetItemRect(GetCount() - 1, rectItem) == LB_ERR)
             return FALSE;
@@ -794,8 +915,7 @@ COLORREF CDragAndDropListBox::GetDropMarkerColor(HDC hDC) const
 void CDragAndDropListBox::DrawDropMarker(HDC hDC)
 {
     CRect rectMarker;
-    m_bMarkerShown = IsDragging() && m_nDropIndex != m_nDragIndex &&
-                     GetDropMarkerRect(m_nDropIndex, rectMarker);
+    m_bMarkerShown = ShowsDropMarker() && GetDropMarkerRect(m_nDropIndex, rectMarker);
     if (!m_bMarkerShown)
         return;
     const int nSaved = ::SaveDC(hDC);
@@ -836,22 +956,10 @@ BOOL CDragAndDropListBox::NotifySelChange()
 
 int CDragAndDropListBox::MoveItem(int nFrom, int nTo)
 {
-    // Read first: a failure here leaves the list as it was. The text goes through the list's
-    // own character set, whatever the program's: a Unicode list read through the ANSI code
-    // page would come back with what the code page cannot hold replaced.
-    const BOOL bUnicode = ::IsWindowUnicode(m_hWnd);
-    CStringW strTextW;
-    CStringA strTextA;
-    const int nLength = static_cast<int>(bUnicode ? ::SendMessageW(m_hWnd, LB_GETTEXTLEN, nFrom, 0)
-                                                  : ::SendMessageA(m_hWnd, LB_GETTEXTLEN, nFrom, 0));
-    if (nLength == LB_ERR)
+    // Read first: a failure here leaves the list as it was.
+    CItemCopy item;
+    if (!CopyItem(nFrom, item))
         return LB_ERR;
-    const LPARAM lParamText = bUnicode ? reinterpret_cast<LPARAM>(strTextW.GetBufferSetLength(nLength))
-                                       : reinterpret_cast<LPARAM>(strTextA.GetBufferSetLength(nLength));
-    if ((bUnicode ? ::SendMessageW(m_hWnd, LB_GETTEXT, nFrom, lParamText)
-                  : ::SendMessageA(m_hWnd, LB_GETTEXT, nFrom, lParamText)) == LB_ERR)
-        return LB_ERR;
-    const DWORD_PTR dwItemData = GetItemData(nFrom);
 
     m_bMovingItem = TRUE;
     SendMessage(WM_SETREDRAW, FALSE);
@@ -859,13 +967,7 @@ int CDragAndDropListBox::MoveItem(int nFrom, int nTo)
 
     // The copy goes in before the original comes out, in both directions, so that a failed
     // insertion (LB_ERR, LB_ERRSPACE) loses nothing.
-    int nNew = static_cast<int>(bUnicode ? ::SendMessageW(m_hWnd, LB_INSERTSTRING, nTo, lParamText)
-                                         : ::SendMessageA(m_hWnd, LB_INSERTSTRING, nTo, lParamText));
-    if (nNew >= 0 && SetItemData(nNew, dwItemData) == LB_ERR)
-    {
-        DeleteString(static_cast<UINT>(nNew));
-        nNew = LB_ERR;
-    }
+    int nNew = InsertCopy(item, nTo);
     if (nNew >= 0)
     {
         const int nOld = nNew <= nFrom ? nFrom + 1 : nFrom;
@@ -891,6 +993,186 @@ int CDragAndDropListBox::MoveItem(int nFrom, int nTo)
     // Screen readers read the list again when its children are reordered.
     if (nNew != LB_ERR && nNew != nFrom)
         ::NotifyWinEvent(EVENT_OBJECT_REORDER, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+    return nNew;
+}
+
+BOOL CDragAndDropListBox::CopyItem(int nIndex, CItemCopy& item) const
+{
+    // The text goes through the list's own character set, whatever the program's: a Unicode
+    // list read through the ANSI code page would come back with what the code page cannot hold
+    // replaced.
+    item.bUnicode = ::IsWindowUnicode(m_hWnd);
+    const int nLength = static_cast<int>(item.bUnicode ? ::SendMessageW(m_hWnd, LB_GETTEXTLEN, nIndex, 0)
+                                                       : ::SendMessageA(m_hWnd, LB_GETTEXTLEN, nIndex, 0));
+    if (nLength == LB_ERR)
+        return FALSE;
+    item.lParamText = item.bUnicode ? reinterpret_cast<LPARAM>(item.strTextW.GetBufferSetLength(nLength))
+                                    : reinterpret_cast<LPARAM>(item.strTextA.GetBufferSetLength(nLength));
+    if ((item.bUnicode ? ::SendMessageW(m_hWnd, LB_GETTEXT, nIndex, item.lParamText)
+                       : ::SendMessageA(m_hWnd, LB_GETTEXT, nIndex, item.lParamText)) == LB_ERR)
+        return FALSE;
+    item.dwItemData = GetItemData(nIndex);
+    return TRUE;
+}
+
+int CDragAndDropListBox::InsertCopy(CItemCopy& item, int nTo)
+{
+    // The text goes in as it was read: the system converts it only if this list's character
+    // set differs from the list it came from.
+    int nNew = static_cast<int>(item.bUnicode ? ::SendMessageW(m_hWnd, LB_INSERTSTRING, nTo, item.lParamText)
+                                              : ::SendMessageA(m_hWnd, LB_INSERTSTRING, nTo, item.lParamText));
+    if (nNew >= 0 && SetItemData(nNew, item.dwItemData) == LB_ERR)
+    {
+        DeleteString(static_cast<UINT>(nNew));
+        nNew = LB_ERR;
+    }
+    return nNew < 0 ? LB_ERR : nNew;
+}
+
+BOOL CDragAndDropListBox::CanTakeItems() const
+{
+    return m_hWnd != NULL && ::IsWindow(m_hWnd) && ::IsWindowVisible(m_hWnd) &&
+           ::IsWindowEnabled(m_hWnd) && CanReorder();
+}
+
+CDragAndDropListBox* CDragAndDropListBox::PartnerAt(CPoint point) const
+{
+    if (m_partners.empty())
+        return NULL;
+    // The window really under the pointer: a partner covered by another window takes nothing.
+    CPoint ptScreen = point;
+    ::ClientToScreen(m_hWnd, &ptScreen);
+    const HWND hUnder = ::WindowFromPoint(ptScreen);
+    for (const CPartner& partner : m_partners)
+    {
+        CDragAndDropListBox* pList = partner.pList;
+        if (!partner.bGives || pList->m_hWnd != hUnder || !pList->CanTakeItems())
+            continue;
+        CPoint ptPartner = ptScreen;
+        ::ScreenToClient(pList->m_hWnd, &ptPartner);
+        CRect rectClient;
+        pList->GetClientRect(rectClient);
+        if (rectClient.PtInRect(ptPartner))
+            return pList;
+    }
+    return NULL;
+}
+
+CDragAndDropListBox* CDragAndDropListBox::PartnerOnSide(int nSide) const
+{
+    CRect rectMine;
+    ::GetWindowRect(m_hWnd, rectMine);
+    CDragAndDropListBox* pNearest = NULL;
+    int nNearest = 0;
+    for (const CPartner& partner : m_partners)
+    {
+        if (!partner.bGives || !partner.pList->CanTakeItems())
+            continue;
+        CRect rectTheirs;
+        ::GetWindowRect(partner.pList->m_hWnd, rectTheirs);
+        // Centre against centre, so that lists of different widths compare fairly.
+        const int nDistance = (rectTheirs.left + rectTheirs.right - rectMine.left - rectMine.right) * nSide;
+        if (nDistance > 0 && (pNearest == NULL || nDistance < nNearest))
+        {
+            pNearest = partner.pList;
+            nNearest = nDistance;
+        }
+    }
+    return pNearest;
+}
+
+BOOL CDragAndDropListBox::ShowsDropMarker() const
+{
+    // No marker stands at the dragged item's own index.
+    return m_bDropTarget || (IsDragging() && m_nDropIndex != m_nDragIndex);
+}
+
+int CDragAndDropListBox::DropPositionAt(CPoint point)
+{
+    CRect rectClient;
+    GetClientRect(rectClient);
+    BOOL bOutside = FALSE;
+    const int nIndex = IndexFromPoint(point, bOutside);
+    // The empty area below the last item, or the last item's lower half scrolled to the end.
+    if (bOutside || IsEndTarget(point, nIndex, rectClient))
+        return -1;
+    return nIndex;
+}
+
+void CDragAndDropListBox::SetDropTarget(CDragAndDropListBox* pTarget, CPoint point)
+{
+    if (m_pDropTarget != NULL && m_pDropTarget != pTarget)
+        m_pDropTarget->LeaveDropTarget();
+    m_pDropTarget = pTarget;
+    if (pTarget == NULL)
+        return;
+    CPoint ptTarget = point;
+    ::ClientToScreen(m_hWnd, &ptTarget);
+    ::ScreenToClient(pTarget->m_hWnd, &ptTarget);
+    const int nDropIndex = pTarget->DropPositionAt(ptTarget);
+    if (!pTarget->m_bDropTarget || nDropIndex != pTarget->m_nDropIndex)
+    {
+        pTarget->InvalidateDropMarker();
+        pTarget->m_bDropTarget = TRUE;
+        pTarget->UpdateDropMarker(nDropIndex);
+    }
+}
+
+void CDragAndDropListBox::LeaveDropTarget()
+{
+    // Its window may be gone by now: then there is nothing to repaint.
+    if (m_hWnd != NULL && ::IsWindow(m_hWnd))
+    {
+        InvalidateDropMarker();
+        m_bDropTarget = FALSE;
+        UpdateWindow();
+    }
+    m_bDropTarget = FALSE;
+    m_nDropIndex = -1;
+}
+
+void CDragAndDropListBox::GiveItem(int nFrom, CDragAndDropListBox* pTarget, int nTo)
+{
+    CCallOut callOut(this);
+    CCallOut targetCallOut(pTarget);
+    if (TransferItem(nFrom, pTarget, nTo) == LB_ERR)
+        return;
+    // Both lists changed: the one that took the item tells its parent first. Either handler
+    // may end either list.
+    if (targetCallOut.IsAlive())
+        pTarget->NotifySelChange();
+    if (callOut.IsAlive())
+        NotifySelChange();
+}
+
+int CDragAndDropListBox::TransferItem(int nFrom, CDragAndDropListBox* pTarget, int nTo)
+{
+    CItemCopy item;
+    if (!CopyItem(nFrom, item))
+        return LB_ERR;
+    // The partner may have lost items since its marker was placed.
+    if (nTo < -1 || nTo >= pTarget->GetCount())
+        nTo = -1;
+
+    // Inserting may run the parent's code (an owner-drawn list measures the item), as may the
+    // selection and the deletion.
+    CCallOut callOut(this);
+    CCallOut targetCallOut(pTarget);
+    const int nNew = pTarget->InsertCopy(item, nTo);
+    if (nNew == LB_ERR || !targetCallOut.IsAlive() || !callOut.IsAlive())
+        return LB_ERR;
+    pTarget->SetCurSel(nNew);
+    if (!targetCallOut.IsAlive() || !callOut.IsAlive())
+        return LB_ERR;
+    // The copy carries the data now (see MoveItem).
+    SetItemData(nFrom, 0);
+    DeleteString(static_cast<UINT>(nFrom));
+    if (!targetCallOut.IsAlive() || !callOut.IsAlive())
+        return LB_ERR;
+
+    // Screen readers read both lists again.
+    ::NotifyWinEvent(EVENT_OBJECT_REORDER, pTarget->m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+    ::NotifyWinEvent(EVENT_OBJECT_REORDER, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
     return nNew;
 }
 

@@ -17,11 +17,18 @@
 // plain list box. Items the parent adds or deletes during a drag are followed: the drag keeps its
 // item and its place, and ends as a release outside would if its item goes or the list is emptied.
 //
+// Partners: a list told of another CDragAndDropListBox (AddPartner) gives its items to it too. A
+// drag over the partner shows the marker there, and a release there moves the item into it;
+// Alt+Left and Alt+Right move the selected item to the partner on that side. The item goes into
+// the partner before it leaves this list, so a failed insertion loses nothing; the partner
+// notifies its parent first, then this list.
+//
 // Every notification may run a parent handler that does anything a dialog does, up to destroying
 // the list or freeing this object: the control goes on afterwards only while its window and its
 // drag are still there.
 #pragma once
 #include "afxwin.h"
+#include <vector>
 
 class CDragAndDropListBox : public CListBox
 {
@@ -33,6 +40,13 @@ public:
     // Whether the control can reorder a list box of this style: single selection, not sorted,
     // items that keep their own strings (owner drawn only with LBS_HASSTRINGS, not LBS_NODATA).
     static BOOL CanReorderStyle(DWORD dwStyle);
+
+    // Lets this list give its items to another one, by drag and drop and by Alt+Left/Right;
+    // with bBothWays the other one gives to this one too. Either object may go first: each
+    // forgets the other when it is destroyed.
+    void AddPartner(CDragAndDropListBox& other, BOOL bBothWays = TRUE);
+    // Ends the partnership in both directions.
+    void RemovePartner(CDragAndDropListBox& other);
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -153,6 +167,54 @@ private:
     // Tells the parent, as the list box itself does, that the selection may have changed.
     // FALSE: the parent's handler destroyed the window or this object.
     BOOL NotifySelChange();
+
+    // Partners. Each partnership is known to both objects, so that either can forget the other.
+    struct CPartner
+    {
+        CDragAndDropListBox* pList;
+        BOOL bGives;   // this list gives its items to pList
+    };
+    CPartner* FindPartner(const CDragAndDropListBox* pList);
+    // Forgets every partner, and every partner forgets this list.
+    void LeavePartners();
+    // This list is no drop target any more, without a repaint.
+    void ForgetDropTarget();
+    // A partner this list gives to under a client point of this list, that can take the item.
+    CDragAndDropListBox* PartnerAt(CPoint point) const;
+    // The nearest partner this list gives to whose window lies on that side (-1 left, +1 right).
+    CDragAndDropListBox* PartnerOnSide(int nSide) const;
+    BOOL CanTakeItems() const;
+    // The drop target of the drag: the partner under the pointer (a client point of this list)
+    // shows the marker there; NULL takes it away.
+    void SetDropTarget(CDragAndDropListBox* pTarget, CPoint point);
+    void LeaveDropTarget();
+    // The drop position under a client point, for a drag from a partner.
+    int DropPositionAt(CPoint point);
+    BOOL ShowsDropMarker() const;
+    // Moves item nFrom into pTarget in front of its item nTo (-1: to the end), then notifies
+    // both parents, the target's first.
+    void GiveItem(int nFrom, CDragAndDropListBox* pTarget, int nTo);
+    // The move itself: inserted there and selected, then deleted here; returns the index in
+    // pTarget, or LB_ERR with both lists as they were (or a window gone).
+    int TransferItem(int nFrom, CDragAndDropListBox* pTarget, int nTo);
+
+    // An item's text, read in the list's own character set, and its data.
+    struct CItemCopy
+    {
+        BOOL bUnicode;
+        CStringW strTextW;
+        CStringA strTextA;
+        LPARAM lParamText;
+        DWORD_PTR dwItemData;
+    };
+    BOOL CopyItem(int nIndex, CItemCopy& item) const;
+    // Inserts the copy in front of item nTo (-1: at the end) with its data; LB_ERR, with the
+    // list as it was, if it did not go in.
+    int InsertCopy(CItemCopy& item, int nTo);
+
+    std::vector<CPartner> m_partners;
+    CDragAndDropListBox* m_pDropTarget;   // the partner the drag is over; NULL: none
+    BOOL m_bDropTarget;                   // a partner's drag shows its marker here at m_nDropIndex
 
     BOOL m_bMarkerShown;     // the last paint drew the drop marker at m_nDropIndex
     CPoint m_ptPress;              // where the button went down on the picked item

@@ -1,0 +1,427 @@
+// Two partnered lists in the Choose columns dialog's own template: items carried from one list
+// into a place of the other by drag and drop and by Alt+Left/Right, on the real controls.
+#include "afxwin.h"
+#include "DragAndDropListBox.h"
+#include "ChooserResource.h"
+#include "testing.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace
+{
+    // Reorder events raised on the lists' client objects, counted per window.
+    std::vector<HWND> g_reordered;
+
+    void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD dwEvent, HWND hWnd, LONG idObject, LONG idChild,
+                             DWORD, DWORD)
+    {
+        if (dwEvent == EVENT_OBJECT_REORDER && idObject == OBJID_CLIENT && idChild == CHILDID_SELF)
+            g_reordered.push_back(hWnd);
+    }
+
+    // One key stroke with Alt held, as the keyboard makes it.
+    void PressAltKey(WORD wVk)
+    {
+        std::vector<INPUT> inputs;
+        const auto key = [&](WORD wKey, bool bUp) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = wKey;
+            input.ki.dwFlags = (bUp ? KEYEVENTF_KEYUP : 0) | (wKey != VK_MENU ? KEYEVENTF_EXTENDEDKEY : 0);
+            inputs.push_back(input);
+        };
+        key(VK_MENU, false);
+        key(wVk, false);
+        key(wVk, true);
+        key(VK_MENU, true);
+        ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        PumpMessages(30);
+    }
+
+    struct Notice
+    {
+        int nId;
+        int nCode;
+    };
+
+    class CChooserHostDlg : public CDialog
+    {
+    public:
+        CChooserHostDlg() : CDialog(IDD_CHOOSER_DIALOG) {}
+
+        CDragAndDropListBox m_wndAvailable;
+        CDragAndDropListBox m_wndShown;
+        MessageRecorder availableRecorder;
+        MessageRecorder shownRecorder;
+        std::vector<Notice> notices;
+        std::function<void(int, int)> onCommand;
+
+    protected:
+        void DoDataExchange(CDataExchange* pDX) override
+        {
+            // Below the controls: they see what each control hands to its list box.
+            availableRecorder.Install(::GetDlgItem(m_hWnd, IDC_AVAILABLE_LIST));
+            shownRecorder.Install(::GetDlgItem(m_hWnd, IDC_SHOWN_LIST));
+            DDX_Control(pDX, IDC_AVAILABLE_LIST, m_wndAvailable);
+            DDX_Control(pDX, IDC_SHOWN_LIST, m_wndShown);
+        }
+
+        BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+        {
+            notices.push_back(Notice{ LOWORD(wParam), HIWORD(wParam) });
+            if (onCommand)
+                onCommand(LOWORD(wParam), HIWORD(wParam));
+            return CDialog::OnCommand(wParam, lParam);
+        }
+    };
+}
+
+class ChooserFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        ASSERT_TRUE(dlg.Create(IDD_CHOOSER_DIALOG));
+        hAvailable = dlg.m_wndAvailable.m_hWnd;
+        hShown = dlg.m_wndShown.m_hWnd;
+        dlg.m_wndAvailable.AddPartner(dlg.m_wndShown);
+        ::SetForegroundWindow(dlg.m_hWnd);
+        ::UpdateWindow(dlg.m_hWnd);
+        PumpMessages(50);
+        hHook = ::SetWinEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_REORDER, NULL, &OnWinEvent, 0, 0,
+                                  WINEVENT_OUTOFCONTEXT);
+    }
+
+    void TearDown() override
+    {
+        ::UnhookWinEvent(hHook);
+        if (dlg.m_hWnd != NULL)
+            dlg.DestroyWindow();
+        PumpMessages();
+    }
+
+    // "A1".."An" in the left list, "B1".."Bm" in the right one; data: 1000 + n and 2000 + n.
+    void Fill(int nAvailable, int nShown)
+    {
+        Fill(hAvailable, 'A', nAvailable, 1000);
+        Fill(hShown, 'B', nShown, 2000);
+        PumpMessages();
+        Reset();
+    }
+    static void Fill(HWND hList, char chPrefix, int nItems, int nDataBase)
+    {
+        for (int n = 1; n <= nItems; ++n)
+        {
+            const tstring strItem = tstring(1, static_cast<TCHAR>(chPrefix)) + Number(n);
+            const int nIndex = static_cast<int>(::SendMessage(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(strItem.c_str())));
+            ::SendMessage(hList, LB_SETITEMDATA, static_cast<WPARAM>(nIndex), nDataBase + n);
+        }
+    }
+    static tstring Number(int n)
+    {
+        TCHAR sz[16];
+        wsprintf(sz, _T("%d"), n);
+        return sz;
+    }
+    void Reset()
+    {
+        dlg.notices.clear();
+        g_reordered.clear();
+    }
+
+    // Mouse input to the left list (the drag's source), at a point of hTarget's client area.
+    void Send(UINT nMsg, UINT nFlags, HWND hOf, POINT pt)
+    {
+        ::MapWindowPoints(hOf, hAvailable, &pt, 1);
+        SendMouse(hAvailable, nMsg, nFlags, pt);
+        PumpMessages();
+    }
+    // Presses item nFrom of the left list and drags it past the drag rectangle.
+    void Pick(int nFrom)
+    {
+        POINT pt = PointInItem(hAvailable, nFrom);
+        Send(WM_LBUTTONDOWN, MK_LBUTTON, hAvailable, pt);
+        pt.x += ::GetSystemMetrics(SM_CXDRAG);
+        Send(WM_MOUSEMOVE, MK_LBUTTON, hAvailable, pt);
+    }
+
+    static int CurSel(HWND hList) { return static_cast<int>(::SendMessageA(hList, LB_GETCURSEL, 0, 0)); }
+    static int Count(HWND hList) { return static_cast<int>(::SendMessageA(hList, LB_GETCOUNT, 0, 0)); }
+    static int Top(HWND hList) { return static_cast<int>(::SendMessageA(hList, LB_GETTOPINDEX, 0, 0)); }
+
+    // Every item of both lists, sorted: no drop may lose, double or change one.
+    std::vector<ListItem> Multiset() const
+    {
+        std::vector<ListItem> items = ReadList(hAvailable);
+        const std::vector<ListItem> shown = ReadList(hShown);
+        items.insert(items.end(), shown.begin(), shown.end());
+        std::sort(items.begin(), items.end(), [](const ListItem& a, const ListItem& b) {
+            return a.text != b.text ? a.text < b.text : a.data < b.data;
+        });
+        return items;
+    }
+
+    std::vector<int> SelChangesFrom() const
+    {
+        std::vector<int> ids;
+        for (const Notice& notice : dlg.notices)
+        {
+            if (notice.nCode == LBN_SELCHANGE)
+                ids.push_back(notice.nId);
+        }
+        return ids;
+    }
+
+    // The rows of the list's client area painted all in the marker's colour over most of the width.
+    static std::vector<int> MarkerRows(HWND hList)
+    {
+        const Snapshot snapshot = CaptureClient(hList);
+        return snapshot.RowsOf(::GetSysColor(COLOR_WINDOWTEXT), 2, snapshot.width - 2);
+    }
+
+    CChooserHostDlg dlg;
+    HWND hAvailable = NULL;
+    HWND hShown = NULL;
+    HWINEVENTHOOK hHook = NULL;
+};
+
+// Each case drags one item of the left list into a place of the right one.
+struct Transfer
+{
+    const char* name;
+    int nAvailable;   // items of the left list
+    int nShown;       // items of the right list
+    int nTop;         // the right list scrolled to this top index
+    int nFrom;        // the dragged item of the left list
+    int nAimAt;       // the right list's item the release is over; -1: the empty area below
+    int nExpected;    // where the item lands in the right list
+};
+
+TEST_F(ChooserFixture, DragIntoThePartnerInsertsAtThePointerAndSelectsThere)
+{
+    const Transfer transfers[] = {
+        { "first item, in front of the first", 5, 4, 0, 0, 0, 0 },
+        { "middle item, into the middle", 5, 4, 0, 2, 2, 2 },
+        { "last item, in front of the last", 5, 4, 0, 4, 3, 3 },
+        { "into an empty list", 5, 0, 0, 1, -1, 0 },
+        { "to the end position", 5, 4, 0, 3, -1, 4 },
+        { "into a scrolled list", 5, 40, 20, 2, 24, 24 },
+    };
+    for (const Transfer& transfer : transfers)
+    {
+        SCOPED_TRACE(transfer.name);
+        ::SendMessage(hAvailable, LB_RESETCONTENT, 0, 0);
+        ::SendMessage(hShown, LB_RESETCONTENT, 0, 0);
+        Fill(transfer.nAvailable, transfer.nShown);
+        ::SendMessage(hShown, LB_SETTOPINDEX, static_cast<WPARAM>(transfer.nTop), 0);
+        ::UpdateWindow(hShown);
+        const std::vector<ListItem> before = Multiset();
+        std::vector<ListItem> expectedShown = ReadList(hShown);
+        std::vector<ListItem> expectedAvailable = ReadList(hAvailable);
+        const ListItem moved = expectedAvailable[static_cast<size_t>(transfer.nFrom)];
+        expectedAvailable.erase(expectedAvailable.begin() + transfer.nFrom);
+        expectedShown.insert(expectedShown.begin() + transfer.nExpected, moved);
+
+        Pick(transfer.nFrom);
+        POINT ptAim = { 20, 3 };
+        if (transfer.nAimAt != -1)
+        {
+            ptAim = PointInItem(hShown, transfer.nAimAt);
+        }
+        else if (transfer.nShown > 0)
+        {
+            const RECT rectLast = ItemRect(hShown, transfer.nShown - 1);
+            ptAim.y = rectLast.bottom + 3;
+        }
+        Send(WM_MOUSEMOVE, MK_LBUTTON, hShown, ptAim);
+
+        // The marker stands in the right list at the drop place, none in the left one.
+        int nMarkerTop = 0;
+        if (transfer.nAimAt != -1)
+            nMarkerTop = ItemRect(hShown, transfer.nAimAt).top;
+        else if (transfer.nShown > 0)
+            nMarkerTop = ItemRect(hShown, transfer.nShown - 1).bottom - 1;
+        const std::vector<int> shownRows = MarkerRows(hShown);
+        EXPECT_NE(std::find(shownRows.begin(), shownRows.end(), nMarkerTop), shownRows.end());
+        EXPECT_TRUE(MarkerRows(hAvailable).empty());
+        EXPECT_EQ(::GetCursor(), ::LoadCursor(NULL, IDC_ARROW));
+        EXPECT_EQ(Top(hShown), transfer.nTop);
+
+        Reset();
+        Send(WM_LBUTTONUP, 0, hShown, ptAim);
+        EXPECT_EQ(ReadList(hShown), expectedShown);
+        EXPECT_EQ(ReadList(hAvailable), expectedAvailable);
+        EXPECT_EQ(Multiset(), before);
+        EXPECT_EQ(CurSel(hShown), transfer.nExpected);
+        EXPECT_EQ(CurSel(hAvailable), LB_ERR);
+        // The list that took the item first, then the one that gave it.
+        EXPECT_EQ(SelChangesFrom(), (std::vector<int>{ IDC_SHOWN_LIST, IDC_AVAILABLE_LIST }));
+        EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
+        // The marker went with the drag: the right list is what it paints itself now.
+        EXPECT_TRUE(MarkerRows(hShown).empty());
+    }
+}
+
+TEST_F(ChooserFixture, ReleaseOverNeitherListCancels)
+{
+    Fill(5, 4);
+    const std::vector<ListItem> available = ReadList(hAvailable);
+    const std::vector<ListItem> shown = ReadList(hShown);
+    Pick(1);
+    // Between the two lists, over the dialog.
+    RECT rectAvailable;
+    ::GetWindowRect(hAvailable, &rectAvailable);
+    RECT rectShown;
+    ::GetWindowRect(hShown, &rectShown);
+    POINT ptBetween = { (rectAvailable.right + rectShown.left) / 2, (rectShown.top + rectShown.bottom) / 2 };
+    ::ScreenToClient(dlg.m_hWnd, &ptBetween);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, dlg.m_hWnd, ptBetween);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(NULL, IDC_NO));
+    EXPECT_TRUE(MarkerRows(hShown).empty());
+    Reset();
+    Send(WM_LBUTTONUP, 0, dlg.m_hWnd, ptBetween);
+    EXPECT_EQ(ReadList(hAvailable), available);
+    EXPECT_EQ(ReadList(hShown), shown);
+    EXPECT_TRUE(SelChangesFrom().empty());
+    EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
+}
+
+TEST_F(ChooserFixture, OneWayPartnerTakesNothingBack)
+{
+    dlg.m_wndAvailable.RemovePartner(dlg.m_wndShown);
+    dlg.m_wndShown.AddPartner(dlg.m_wndAvailable, FALSE);
+    Fill(5, 4);
+    const std::vector<ListItem> available = ReadList(hAvailable);
+    const std::vector<ListItem> shown = ReadList(hShown);
+    // The left list gives to nobody: over the right one a release cancels.
+    Pick(1);
+    const POINT ptAim = PointInItem(hShown, 1);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, hShown, ptAim);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(NULL, IDC_NO));
+    Send(WM_LBUTTONUP, 0, hShown, ptAim);
+    EXPECT_EQ(ReadList(hAvailable), available);
+    EXPECT_EQ(ReadList(hShown), shown);
+}
+
+TEST_F(ChooserFixture, FailedInsertionLeavesBothListsAsTheyWere)
+{
+    Fill(5, 4);
+    const std::vector<ListItem> available = ReadList(hAvailable);
+    const std::vector<ListItem> shown = ReadList(hShown);
+    ::SendMessage(hShown, LB_SETCURSEL, 2, 0);
+    dlg.shownRecorder.filter = [](UINT nMsg, WPARAM, LPARAM, LRESULT* plResult) {
+        if (nMsg != LB_INSERTSTRING)
+            return false;
+        *plResult = LB_ERRSPACE;
+        return true;
+    };
+    Pick(1);
+    const POINT ptAim = PointInItem(hShown, 1);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, hShown, ptAim);
+    Reset();
+    Send(WM_LBUTTONUP, 0, hShown, ptAim);
+    EXPECT_EQ(dlg.shownRecorder.Count(LB_INSERTSTRING), 1);
+    EXPECT_EQ(ReadList(hAvailable), available);
+    EXPECT_EQ(ReadList(hShown), shown);
+    EXPECT_EQ(CurSel(hShown), 2);
+    EXPECT_EQ(dlg.availableRecorder.Count(LB_DELETESTRING), 0);
+    EXPECT_TRUE(SelChangesFrom().empty());
+    EXPECT_TRUE(g_reordered.empty());
+}
+
+TEST_F(ChooserFixture, AltRightAndAltLeftMoveTheSelectedItemToThePartnerOnThatSide)
+{
+    Fill(5, 4);
+    const std::vector<ListItem> before = Multiset();
+    ::SendMessage(hAvailable, LB_SETCURSEL, 3, 0);
+    ::SendMessage(hShown, LB_SETCURSEL, 1, 0);
+    ::SetFocus(hAvailable);
+    PumpMessages(30);
+    ASSERT_EQ(::GetFocus(), hAvailable);
+    Reset();
+
+    // The right list lies to the right: A4 goes in front of its selection, B2.
+    PressAltKey(VK_RIGHT);
+    EXPECT_EQ(ReadTexts(hShown), (std::vector<tstring>{ _T("B1"), _T("A4"), _T("B2"), _T("B3"), _T("B4") }));
+    EXPECT_EQ(ReadTexts(hAvailable), (std::vector<tstring>{ _T("A1"), _T("A2"), _T("A3"), _T("A5") }));
+    EXPECT_EQ(CurSel(hShown), 1);
+    EXPECT_EQ(SelChangesFrom(), (std::vector<int>{ IDC_SHOWN_LIST, IDC_AVAILABLE_LIST }));
+    EXPECT_EQ(std::count(g_reordered.begin(), g_reordered.end(), hShown), 1);
+    EXPECT_EQ(std::count(g_reordered.begin(), g_reordered.end(), hAvailable), 1);
+    EXPECT_EQ(Multiset(), before);
+
+    // Nothing lies to the left of the left list, and nothing is selected in it now.
+    Reset();
+    PressAltKey(VK_LEFT);
+    PressAltKey(VK_RIGHT);
+    EXPECT_EQ(Count(hAvailable), 4);
+    EXPECT_TRUE(SelChangesFrom().empty());
+
+    // Back from the right list: the left one has no selection, so it goes to its end.
+    ::SetFocus(hShown);
+    PumpMessages(30);
+    Reset();
+    PressAltKey(VK_LEFT);
+    EXPECT_EQ(ReadTexts(hAvailable), (std::vector<tstring>{ _T("A1"), _T("A2"), _T("A3"), _T("A5"), _T("A4") }));
+    EXPECT_EQ(Count(hShown), 4);
+    EXPECT_EQ(CurSel(hAvailable), 4);
+    EXPECT_EQ(Multiset(), before);
+}
+
+TEST_F(ChooserFixture, HandlerMayDestroyTheSourceOrTheDialogDuringTheNotification)
+{
+    for (const bool bDialog : { false, true })
+    {
+        SCOPED_TRACE(bDialog ? "the dialog" : "the source list");
+        if (dlg.m_hWnd == NULL)
+        {
+            ASSERT_TRUE(dlg.Create(IDD_CHOOSER_DIALOG));
+            hAvailable = dlg.m_wndAvailable.m_hWnd;
+            hShown = dlg.m_wndShown.m_hWnd;
+            dlg.m_wndAvailable.AddPartner(dlg.m_wndShown);
+            ::SetForegroundWindow(dlg.m_hWnd);
+            PumpMessages(50);
+        }
+        ::SendMessage(hAvailable, LB_RESETCONTENT, 0, 0);
+        ::SendMessage(hShown, LB_RESETCONTENT, 0, 0);
+        Fill(5, 4);
+        Pick(2);
+        const POINT ptAim = PointInItem(hShown, 1);
+        Send(WM_MOUSEMOVE, MK_LBUTTON, hShown, ptAim);
+        std::vector<tstring> shownAtNotice;
+        dlg.onCommand = [&](int nId, int nCode) {
+            if (nId != IDC_SHOWN_LIST || nCode != LBN_SELCHANGE)
+                return;
+            shownAtNotice = ReadTexts(hShown);
+            if (bDialog)
+                dlg.DestroyWindow();
+            else
+                ::DestroyWindow(hAvailable);
+        };
+        Reset();
+        Send(WM_LBUTTONUP, 0, hShown, ptAim);
+        dlg.onCommand = nullptr;
+        // The item was in place when the handler ran; the list it left is gone, and so is its
+        // notification.
+        EXPECT_EQ(shownAtNotice, (std::vector<tstring>{ _T("B1"), _T("A3"), _T("B2"), _T("B3"), _T("B4") }));
+        EXPECT_EQ(SelChangesFrom(), (std::vector<int>{ IDC_SHOWN_LIST }));
+        EXPECT_FALSE(::IsWindow(hAvailable));
+        EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
+        if (!bDialog)
+        {
+            // The partner that stays takes no drag from a list that is gone, nor gives to it.
+            ::SetFocus(hShown);
+            PumpMessages(30);
+            PressAltKey(VK_LEFT);
+            EXPECT_EQ(Count(hShown), 5);
+            dlg.DestroyWindow();
+        }
+        PumpMessages();
+    }
+}
