@@ -89,22 +89,15 @@ void CDragAndDropListBox::RemovePartner(CDragAndDropListBox& other)
         SetDropTarget(NULL, CPoint(0, 0));
     if (other.m_pDropTarget == this)
         other.SetDropTarget(NULL, CPoint(0, 0));
-    for (size_t i = 0; i < m_partners.size(); ++i)
-    {
-        if (m_partners[i].pList == &other)
-        {
-            m_partners.erase(m_partners.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
-    }
-    for (size_t i = 0; i < other.m_partners.size(); ++i)
-    {
-        if (other.m_partners[i].pList == this)
-        {
-            other.m_partners.erase(other.m_partners.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
-    }
+    ForgetPartner(&other);
+    other.ForgetPartner(this);
+}
+
+void CDragAndDropListBox::ForgetPartner(const CDragAndDropListBox* pList)
+{
+    CPartner* pPartner = FindPartner(pList);
+    if (pPartner != NULL)
+        m_partners.erase(m_partners.begin() + (pPartner - m_partners.data()));
 }
 
 CDragAndDropListBox::CPartner* CDragAndDropListBox::FindPartner(const CDragAndDropListBox* pList)
@@ -1133,47 +1126,39 @@ void CDragAndDropListBox::LeaveDropTarget()
 
 void CDragAndDropListBox::GiveItem(int nFrom, CDragAndDropListBox* pTarget, int nTo)
 {
-    CCallOut callOut(this);
-    CCallOut targetCallOut(pTarget);
-    if (TransferItem(nFrom, pTarget, nTo) == LB_ERR)
-        return;
-    // Both lists changed: the one that took the item tells its parent first. Either handler
-    // may end either list.
-    if (targetCallOut.IsAlive())
-        pTarget->NotifySelChange();
-    if (callOut.IsAlive())
-        NotifySelChange();
-}
-
-int CDragAndDropListBox::TransferItem(int nFrom, CDragAndDropListBox* pTarget, int nTo)
-{
     CItemCopy item;
     if (!CopyItem(nFrom, item))
-        return LB_ERR;
+        return;
     // The partner may have lost items since its marker was placed.
     if (nTo < -1 || nTo >= pTarget->GetCount())
         nTo = -1;
 
     // Inserting may run the parent's code (an owner-drawn list measures the item), as may the
-    // selection and the deletion.
+    // selection, the deletion and the notifications. Either list may end at any of them.
     CCallOut callOut(this);
     CCallOut targetCallOut(pTarget);
+    const auto bothAlive = [&]() { return callOut.IsAlive() && targetCallOut.IsAlive(); };
     const int nNew = pTarget->InsertCopy(item, nTo);
-    if (nNew == LB_ERR || !targetCallOut.IsAlive() || !callOut.IsAlive())
-        return LB_ERR;
+    if (nNew == LB_ERR || !bothAlive())
+        return;
     pTarget->SetCurSel(nNew);
-    if (!targetCallOut.IsAlive() || !callOut.IsAlive())
-        return LB_ERR;
+    if (!bothAlive())
+        return;
     // The copy carries the data now (see MoveItem).
     SetItemData(nFrom, 0);
     DeleteString(static_cast<UINT>(nFrom));
-    if (!targetCallOut.IsAlive() || !callOut.IsAlive())
-        return LB_ERR;
+    if (!bothAlive())
+        return;
 
     // Screen readers read both lists again.
     ::NotifyWinEvent(EVENT_OBJECT_REORDER, pTarget->m_hWnd, OBJID_CLIENT, CHILDID_SELF);
     ::NotifyWinEvent(EVENT_OBJECT_REORDER, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
-    return nNew;
+
+    // Both lists changed: the one that took the item tells its parent first.
+    if (targetCallOut.IsAlive())
+        pTarget->NotifySelChange();
+    if (callOut.IsAlive())
+        NotifySelChange();
 }
 
 void CDragAndDropListBox::AutoScroll(CPoint point, CRect rectClient)

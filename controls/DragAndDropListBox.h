@@ -175,6 +175,7 @@ private:
         BOOL bGives;   // this list gives its items to pList
     };
     CPartner* FindPartner(const CDragAndDropListBox* pList);
+    void ForgetPartner(const CDragAndDropListBox* pList);
     // Forgets every partner, and every partner forgets this list.
     void LeavePartners();
     // This list is no drop target any more, without a repaint.
@@ -191,12 +192,10 @@ private:
     // The drop position under a client point, for a drag from a partner.
     int DropPositionAt(CPoint point);
     BOOL ShowsDropMarker() const;
-    // Moves item nFrom into pTarget in front of its item nTo (-1: to the end), then notifies
-    // both parents, the target's first.
+    // Moves item nFrom into pTarget in front of its item nTo (-1: to the end): inserted and
+    // selected there, then deleted here; a failed insertion leaves both lists as they were.
+    // Then notifies both parents, the target's first.
     void GiveItem(int nFrom, CDragAndDropListBox* pTarget, int nTo);
-    // The move itself: inserted there and selected, then deleted here; returns the index in
-    // pTarget, or LB_ERR with both lists as they were (or a window gone).
-    int TransferItem(int nFrom, CDragAndDropListBox* pTarget, int nTo);
 
     // An item's text, read in the list's own character set, and its data.
     struct CItemCopy

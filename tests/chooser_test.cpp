@@ -2,11 +2,12 @@
 // into a place of the other by drag and drop and by Alt+Left/Right, on the real controls.
 #include "afxwin.h"
 #include "DragAndDropListBox.h"
-#include "ChooserResource.h"
+#include "ChooserDlg.h"
 #include "testing.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -424,4 +425,113 @@ TEST_F(ChooserFixture, HandlerMayDestroyTheSourceOrTheDialogDuringTheNotificatio
         }
         PumpMessages();
     }
+}
+
+// Random presses, moves, releases, Esc and Alt+Left/Right over both lists and the dialog between
+// them: whatever the order, the items across both lists stay the same multiset, each with its
+// data, and no capture outlives a release.
+TEST_F(ChooserFixture, RandomEventsOverBothListsNeverLoseOrDoubleAnItem)
+{
+    Fill(8, 6);
+    const std::vector<ListItem> before = Multiset();
+    std::mt19937 random(20261224u);
+    const HWND ahWindows[] = { hAvailable, hShown, dlg.m_hWnd };
+    bool bDown = false;
+    for (int nEvent = 0; nEvent < 600; ++nEvent)
+    {
+        SCOPED_TRACE(nEvent);
+        const HWND hOver = ahWindows[random() % 3];
+        RECT rect;
+        ::GetClientRect(hOver, &rect);
+        POINT pt = { static_cast<LONG>(random() % static_cast<unsigned>(std::max<LONG>(rect.right, 1))),
+                     static_cast<LONG>(random() % static_cast<unsigned>(std::max<LONG>(rect.bottom, 1))) };
+        // Mouse input goes where the system would send it: to the capture, or under the point.
+        const HWND hCapture = ::GetCapture();
+        const HWND hTo = hCapture != NULL ? hCapture : hOver;
+        ::MapWindowPoints(hOver, hTo, &pt, 1);
+        switch (random() % 6)
+        {
+        case 0:
+            if (hOver != dlg.m_hWnd && Count(hOver) > 0)
+            {
+                pt = PointInItem(hOver, static_cast<int>(random() % static_cast<unsigned>(Count(hOver))));
+                SendMouse(hOver, WM_LBUTTONDOWN, MK_LBUTTON, pt);
+                bDown = true;
+            }
+            break;
+        case 1:
+        case 2:
+            SendMouse(hTo, WM_MOUSEMOVE, bDown ? MK_LBUTTON : 0, pt);
+            break;
+        case 3:
+            SendMouse(hTo, WM_LBUTTONUP, 0, pt);
+            bDown = false;
+            PumpMessages();
+            EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
+            break;
+        case 4:
+            ::SendMessage(random() % 2 ? hAvailable : hShown, WM_SYSKEYDOWN,
+                          random() % 2 ? VK_LEFT : VK_RIGHT, 0x20000001);
+            break;
+        default:
+            if (random() % 4 == 0)
+                ::SendMessage(hCapture != NULL ? hCapture : hAvailable, WM_KEYDOWN, VK_ESCAPE, 0);
+            break;
+        }
+        PumpMessages();
+        ASSERT_EQ(Multiset(), before);
+    }
+}
+
+// The sample's own dialog under real pointer input through the X server: a column dragged from
+// "Available columns" into a place of "Shown columns".
+TEST(ChooserSample, RealPointerCarriesAColumnIntoThePlaceUnderIt)
+{
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    CChooserDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_CHOOSER_DIALOG));
+    const HWND hAvailable = ::GetDlgItem(dlg.m_hWnd, IDC_AVAILABLE_LIST);
+    const HWND hShown = ::GetDlgItem(dlg.m_hWnd, IDC_SHOWN_LIST);
+    ::SetForegroundWindow(dlg.m_hWnd);
+    ::UpdateWindow(dlg.m_hWnd);
+    PumpMessages(100);
+    std::vector<tstring> available = ReadTexts(hAvailable);
+    std::vector<tstring> shown = ReadTexts(hShown);
+    ASSERT_GE(available.size(), 2u);
+    ASSERT_GE(shown.size(), 2u);
+    const std::vector<ListItem> before = [&]() {
+        std::vector<ListItem> items = ReadList(hAvailable);
+        const std::vector<ListItem> more = ReadList(hShown);
+        items.insert(items.end(), more.begin(), more.end());
+        return items;
+    }();
+
+    POINT pt = PointInItem(hAvailable, 1);
+    RealPointerTo(hAvailable, pt, 50);
+    RealButton(MOUSEEVENTF_LEFTDOWN, 50);
+    pt.x += 2 * ::GetSystemMetrics(SM_CXDRAG);
+    RealPointerTo(hAvailable, pt, 50);
+    RealPointerTo(hShown, PointInItem(hShown, 1), 50);
+    RealPointerTo(hShown, PointInItem(hShown, 1), 100);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(NULL, IDC_ARROW));
+    RealButton(MOUSEEVENTF_LEFTUP, 100);
+
+    shown.insert(shown.begin() + 1, available[1]);
+    available.erase(available.begin() + 1);
+    EXPECT_EQ(ReadTexts(hShown), shown);
+    EXPECT_EQ(ReadTexts(hAvailable), available);
+    EXPECT_EQ(::SendMessageA(hShown, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
+    // Each item kept its data, none lost or doubled.
+    std::vector<ListItem> after = ReadList(hAvailable);
+    const std::vector<ListItem> more = ReadList(hShown);
+    after.insert(after.end(), more.begin(), more.end());
+    const auto byData = [](const ListItem& a, const ListItem& b) { return a.data < b.data; };
+    std::vector<ListItem> sortedBefore = before;
+    std::sort(sortedBefore.begin(), sortedBefore.end(), byData);
+    std::sort(after.begin(), after.end(), byData);
+    EXPECT_EQ(after, sortedBefore);
+
+    dlg.DestroyWindow();
+    PumpMessages();
 }

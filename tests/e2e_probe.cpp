@@ -8,6 +8,7 @@
 //                               the screen rectangle of each item i, the close box's centre
 //   e2e_probe gui               which of the dialog's windows is active, has the focus, the capture
 //   e2e_probe hit X Y           the dialog's WM_NCHITTEST answer for the screen point X,Y
+// E2E_PROBE_TITLE and E2E_PROBE_LIST name another dialog (its caption) and list (its id).
 //
 // Only messages that Wine and Windows carry across processes are used: the wide forms of
 // LB_GETTEXT and WM_GETTEXT (the buffer is copied back), and plain numbers. LB_GETITEMRECT
@@ -196,14 +197,19 @@ int main(int argc, char** argv)
     }
     const std::string command = argv[1];
 
-    HWND hDlg = FindWindowA(NULL, "Marlowick");
+    // Another dialog and list, for the samples: E2E_PROBE_TITLE and E2E_PROBE_LIST (its id).
+    const char* pszTitle = std::getenv("E2E_PROBE_TITLE");
+    const char* pszList = std::getenv("E2E_PROBE_LIST");
+    if (pszTitle == NULL || *pszTitle == '\0')
+        pszTitle = "Marlowick";
+    HWND hDlg = FindWindowA(NULL, pszTitle);
     if (command == "exists")
         return hDlg != NULL && IsWindowVisible(hDlg) ? 0 : 1;
     if (hDlg == NULL)
-        return Fail("no window \"Marlowick\"");
-    HWND hList = GetDlgItem(hDlg, nListId);
+        return Fail("no such dialog");
+    HWND hList = GetDlgItem(hDlg, pszList != NULL && *pszList != '\0' ? std::atoi(pszList) : nListId);
     if (hList == NULL)
-        return Fail("the dialog has no list (id 1000)");
+        return Fail("the dialog has no such list");
 
     int nResult;
     if (command == "state")
