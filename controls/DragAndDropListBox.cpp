@@ -46,7 +46,7 @@ END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
     : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_nScrollInterval(0),
-      m_pCallOuts(NULL), m_bMovingItem(FALSE), m_pDropTarget(NULL), m_bDropTarget(FALSE),
+      m_pCallOuts(NULL), m_bMovingItem(FALSE), m_nPartners(0), m_pDropTarget(NULL), m_bDropTarget(FALSE),
       m_bMarkerShown(FALSE), m_ptPress(0, 0), m_bRButtonCancelled(FALSE), m_nScrollBand(0),
       m_llScrollClock(0), m_llScrollCredit(0)
 {
@@ -61,26 +61,32 @@ CDragAndDropListBox::~CDragAndDropListBox()
     LeavePartners();
 }
 
-void CDragAndDropListBox::AddPartner(CDragAndDropListBox& other, BOOL bBothWays)
+BOOL CDragAndDropListBox::AddPartner(CDragAndDropListBox& other, BOOL bBothWays)
 {
     ASSERT(&other != this);
     if (&other == this)
-        return;
+        return FALSE;
     CPartner* pMine = FindPartner(&other);
+    CPartner* pTheirs = other.FindPartner(this);
+    if ((pMine == NULL && m_nPartners == nMaxPartners) ||
+        (pTheirs == NULL && other.m_nPartners == nMaxPartners))
+        return FALSE;
     if (pMine == NULL)
     {
-        m_partners.push_back(CPartner{ &other, FALSE });
-        pMine = &m_partners.back();
+        pMine = &m_partners[m_nPartners++];
+        pMine->pList = &other;
+        pMine->bGives = FALSE;
     }
-    CPartner* pTheirs = other.FindPartner(this);
     if (pTheirs == NULL)
     {
-        other.m_partners.push_back(CPartner{ this, FALSE });
-        pTheirs = &other.m_partners.back();
+        pTheirs = &other.m_partners[other.m_nPartners++];
+        pTheirs->pList = this;
+        pTheirs->bGives = FALSE;
     }
     pMine->bGives = TRUE;
     if (bBothWays)
         pTheirs->bGives = TRUE;
+    return TRUE;
 }
 
 void CDragAndDropListBox::RemovePartner(CDragAndDropListBox& other)
@@ -96,16 +102,20 @@ void CDragAndDropListBox::RemovePartner(CDragAndDropListBox& other)
 void CDragAndDropListBox::ForgetPartner(const CDragAndDropListBox* pList)
 {
     CPartner* pPartner = FindPartner(pList);
-    if (pPartner != NULL)
-        m_partners.erase(m_partners.begin() + (pPartner - m_partners.data()));
+    if (pPartner == NULL)
+        return;
+    // The partners keep their order: the nearest one on a side is found by position anyway.
+    for (CPartner* pNext = pPartner + 1; pNext < m_partners + m_nPartners; ++pNext)
+        pNext[-1] = *pNext;
+    --m_nPartners;
 }
 
 CDragAndDropListBox::CPartner* CDragAndDropListBox::FindPartner(const CDragAndDropListBox* pList)
 {
-    for (CPartner& partner : m_partners)
+    for (int i = 0; i < m_nPartners; ++i)
     {
-        if (partner.pList == pList)
-            return &partner;
+        if (m_partners[i].pList == pList)
+            return &m_partners[i];
     }
     return NULL;
 }
@@ -114,8 +124,9 @@ void CDragAndDropListBox::ForgetDropTarget()
 {
     // A partner's drag over this list goes on as if the pointer had left it.
     m_bDropTarget = FALSE;
-    for (const CPartner& partner : m_partners)
+    for (int i = 0; i < m_nPartners; ++i)
     {
+        const CPartner& partner = m_partners[i];
         if (partner.pList->m_pDropTarget == this)
             partner.pList->m_pDropTarget = NULL;
     }
@@ -123,8 +134,8 @@ void CDragAndDropListBox::ForgetDropTarget()
 
 void CDragAndDropListBox::LeavePartners()
 {
-    while (!m_partners.empty())
-        RemovePartner(*m_partners.back().pList);
+    while (m_nPartners > 0)
+        RemovePartner(*m_partners[m_nPartners - 1].pList);
 }
 
 CDragAndDropListBox::CCallOut::CCallOut(CDragAndDropListBox* pList)
@@ -1030,14 +1041,15 @@ BOOL CDragAndDropListBox::CanTakeItems() const
 
 CDragAndDropListBox* CDragAndDropListBox::PartnerAt(CPoint point) const
 {
-    if (m_partners.empty())
+    if (m_nPartners == 0)
         return NULL;
     // The window really under the pointer: a partner covered by another window takes nothing.
     CPoint ptScreen = point;
     ::ClientToScreen(m_hWnd, &ptScreen);
     const HWND hUnder = ::WindowFromPoint(ptScreen);
-    for (const CPartner& partner : m_partners)
+    for (int i = 0; i < m_nPartners; ++i)
     {
+        const CPartner& partner = m_partners[i];
         CDragAndDropListBox* pList = partner.pList;
         if (!partner.bGives || pList->m_hWnd != hUnder || !pList->CanTakeItems())
             continue;
@@ -1057,8 +1069,9 @@ CDragAndDropListBox* CDragAndDropListBox::PartnerOnSide(int nSide) const
     ::GetWindowRect(m_hWnd, rectMine);
     CDragAndDropListBox* pNearest = NULL;
     int nNearest = 0;
-    for (const CPartner& partner : m_partners)
+    for (int i = 0; i < m_nPartners; ++i)
     {
+        const CPartner& partner = m_partners[i];
         if (!partner.bGives || !partner.pList->CanTakeItems())
             continue;
         CRect rectTheirs;

@@ -28,7 +28,6 @@
 // drag are still there.
 #pragma once
 #include "afxwin.h"
-#include <vector>
 
 class CDragAndDropListBox : public CListBox
 {
@@ -43,8 +42,10 @@ public:
 
     // Lets this list give its items to another one, by drag and drop and by Alt+Left/Right;
     // with bBothWays the other one gives to this one too. Either object may go first: each
-    // forgets the other when it is destroyed.
-    void AddPartner(CDragAndDropListBox& other, BOOL bBothWays = TRUE);
+    // forgets the other when it is destroyed. FALSE, with nothing changed, if either list has
+    // nMaxPartners partners already.
+    BOOL AddPartner(CDragAndDropListBox& other, BOOL bBothWays = TRUE);
+    enum { nMaxPartners = 8 };
     // Ends the partnership in both directions.
     void RemovePartner(CDragAndDropListBox& other);
 
@@ -211,7 +212,9 @@ private:
     // list as it was, if it did not go in.
     int InsertCopy(CItemCopy& item, int nTo);
 
-    std::vector<CPartner> m_partners;
+    // A small table of its own: the shipped program carries no std::vector.
+    CPartner m_partners[nMaxPartners];
+    int m_nPartners;
     CDragAndDropListBox* m_pDropTarget;   // the partner the drag is over; NULL: none
     BOOL m_bDropTarget;                   // a partner's drag shows its marker here at m_nDropIndex
 
