@@ -304,14 +304,19 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
     // The list box no longer tracks the pointer: from here on the drag is the control's alone.
     CRect rectClient;
     GetClientRect(rectClient);
-    // Over a partner the marker stands there alone, and this list does not scroll.
-    SetDropTarget(rectClient.PtInRect(point) ? NULL : PartnerAt(point), point);
+    // Over a partner, or beyond its top or bottom edge, the marker stands there alone, and the
+    // partner scrolls instead of this list. A release beyond its edge cancels, as beyond this
+    // list's own.
+    const BOOL bInside = rectClient.PtInRect(point);
+    CDragAndDropListBox* pTarget = bInside ? NULL : PartnerAt(point);
+    const BOOL bBeyondEdge = !bInside && pTarget == NULL && (pTarget = PartnerBeyondEdge(point)) != NULL;
+    SetDropTarget(pTarget, point, bBeyondEdge);
     if (m_pDropTarget != NULL)
     {
         StopScrollTimers();
         if (m_nDropIndex != m_nDragIndex)
             UpdateDropMarker(m_nDragIndex);
-        UpdateDragCursor(TRUE);
+        UpdateDragCursor(!bBeyondEdge);
         return;
     }
 
@@ -1063,6 +1068,28 @@ CDragAndDropListBox* CDragAndDropListBox::PartnerAt(CPoint point) const
     return NULL;
 }
 
+CDragAndDropListBox* CDragAndDropListBox::PartnerBeyondEdge(CPoint point) const
+{
+    CPoint ptScreen = point;
+    ::ClientToScreen(m_hWnd, &ptScreen);
+    for (int i = 0; i < m_nPartners; ++i)
+    {
+        const CPartner& partner = m_partners[i];
+        CDragAndDropListBox* pList = partner.pList;
+        if (!partner.bGives || !pList->CanTakeItems())
+            continue;
+        CPoint ptPartner = ptScreen;
+        ::ScreenToClient(pList->m_hWnd, &ptPartner);
+        CRect rectClient;
+        pList->GetClientRect(rectClient);
+        // Above or below the partner, within its width.
+        if (ptPartner.x >= rectClient.left && ptPartner.x < rectClient.right &&
+            (ptPartner.y < rectClient.top || ptPartner.y >= rectClient.bottom))
+            return pList;
+    }
+    return NULL;
+}
+
 CDragAndDropListBox* CDragAndDropListBox::PartnerOnSide(int nSide) const
 {
     CRect rectMine;
@@ -1105,7 +1132,7 @@ int CDragAndDropListBox::DropPositionAt(CPoint point)
     return nIndex;
 }
 
-void CDragAndDropListBox::SetDropTarget(CDragAndDropListBox* pTarget, CPoint point)
+void CDragAndDropListBox::SetDropTarget(CDragAndDropListBox* pTarget, CPoint point, BOOL bBeyondEdge)
 {
     if (m_pDropTarget != NULL && m_pDropTarget != pTarget)
         m_pDropTarget->LeaveDropTarget();
@@ -1115,24 +1142,38 @@ void CDragAndDropListBox::SetDropTarget(CDragAndDropListBox* pTarget, CPoint poi
     CPoint ptTarget = point;
     ::ClientToScreen(m_hWnd, &ptTarget);
     ::ScreenToClient(pTarget->m_hWnd, &ptTarget);
-    const int nDropIndex = pTarget->DropPositionAt(ptTarget);
-    if (!pTarget->m_bDropTarget || nDropIndex != pTarget->m_nDropIndex)
+    CRect rectTarget;
+    pTarget->GetClientRect(rectTarget);
+    // Beyond the partner's edge its marker stays where it stood, and its scroll steps walk it on,
+    // as in a single list. Come straight to the edge, the drag starts at the item along it.
+    if (!bBeyondEdge || !pTarget->m_bDropTarget)
     {
-        pTarget->InvalidateDropMarker();
-        pTarget->m_bDropTarget = TRUE;
-        pTarget->UpdateDropMarker(nDropIndex);
+        const CPoint ptAt(ptTarget.x, std::min(std::max(ptTarget.y, rectTarget.top), rectTarget.bottom - 1));
+        const int nDropIndex = pTarget->DropPositionAt(ptAt);
+        if (!pTarget->m_bDropTarget || nDropIndex != pTarget->m_nDropIndex)
+        {
+            pTarget->InvalidateDropMarker();
+            pTarget->m_bDropTarget = TRUE;
+            pTarget->UpdateDropMarker(nDropIndex);
+        }
     }
+    if (bBeyondEdge)
+        pTarget->AutoScroll(ptTarget, rectTarget);
+    else
+        pTarget->StopScrollTimers();
 }
 
 void CDragAndDropListBox::LeaveDropTarget()
 {
-    // Its window may be gone by now: then there is nothing to repaint.
+    // Its window may be gone by now: then there is nothing to repaint, and its timers went with it.
     if (m_hWnd != NULL && ::IsWindow(m_hWnd))
     {
+        StopScrollTimers();
         InvalidateDropMarker();
         m_bDropTarget = FALSE;
         UpdateWindow();
     }
+    m_nScrollInterval = 0;
     m_bDropTarget = FALSE;
     m_nDropIndex = -1;
 }
@@ -1245,13 +1286,15 @@ int CDragAndDropListBox::ScrollStepsDue()
 
 void CDragAndDropListBox::ScrollStep(UINT_PTR nIDEvent, int nSteps)
 {
-    // A tick that outlived its drag, or an id this control never arms, steps nothing.
-    if (!IsDragging() || (nIDEvent != IDT_SCROLL_DOWN && nIDEvent != IDT_SCROLL_UP) || nSteps <= 0)
+    // A tick that outlived its drag, or an id this control never arms, steps nothing; nor does
+    // one of an empty partner, with nowhere to scroll.
+    const int nCount = GetCount();
+    if (!(IsDragging() || m_bDropTarget) || (nIDEvent != IDT_SCROLL_DOWN && nIDEvent != IDT_SCROLL_UP) ||
+        nSteps <= 0 || nCount <= 0)
         return;
 
     // The drop position walks 0, 1, ..., count - 1, then the end position, and no further:
     // once the list has stopped at its end the marker can still reach the first item or the end.
-    const int nCount = GetCount();
     int nDropIndex = m_nDropIndex;
     if (nIDEvent == IDT_SCROLL_DOWN)
     {

@@ -19,9 +19,10 @@
 //
 // Partners: a list told of another CDragAndDropListBox (AddPartner) gives its items to it too. A
 // drag over the partner shows the marker there, and a release there moves the item into it;
-// Alt+Left and Alt+Right move the selected item to the partner on that side. The item goes into
-// the partner before it leaves this list, so a failed insertion loses nothing; the partner
-// notifies its parent first, then this list.
+// beyond the partner's top or bottom edge the partner scrolls, as a single list does. Alt+Left
+// and Alt+Right move the selected item to the partner on that side. The item goes into the
+// partner before it leaves this list, so a failed insertion loses nothing; the partner notifies
+// its parent first, then this list.
 //
 // Every notification may run a parent handler that does anything a dialog does, up to destroying
 // the list or freeing this object: the control goes on afterwards only while its window and its
@@ -183,12 +184,16 @@ private:
     void ForgetDropTarget();
     // A partner this list gives to under a client point of this list, that can take the item.
     CDragAndDropListBox* PartnerAt(CPoint point) const;
+    // A partner this list gives to whose top or bottom edge a client point of this list is
+    // beyond, within the partner's width: that partner scrolls.
+    CDragAndDropListBox* PartnerBeyondEdge(CPoint point) const;
     // The nearest partner this list gives to whose window lies on that side (-1 left, +1 right).
     CDragAndDropListBox* PartnerOnSide(int nSide) const;
     BOOL CanTakeItems() const;
     // The drop target of the drag: the partner under the pointer (a client point of this list)
-    // shows the marker there; NULL takes it away.
-    void SetDropTarget(CDragAndDropListBox* pTarget, CPoint point);
+    // shows the marker there; NULL takes it away. bBeyondEdge: the point is above or below the
+    // partner, which scrolls by the same law as this list beyond its own edges.
+    void SetDropTarget(CDragAndDropListBox* pTarget, CPoint point, BOOL bBeyondEdge = FALSE);
     void LeaveDropTarget();
     // The drop position under a client point, for a drag from a partner.
     int DropPositionAt(CPoint point);

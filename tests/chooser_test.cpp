@@ -3,7 +3,7 @@
 #include "afxwin.h"
 #include "DragAndDropListBox.h"
 #include "ChooserDlg.h"
-#include "testing.h"
+#include "freshpaint.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
@@ -55,8 +55,8 @@ namespace
     public:
         CChooserHostDlg() : CDialog(IDD_CHOOSER_DIALOG) {}
 
-        CDragAndDropListBox m_wndAvailable;
-        CDragAndDropListBox m_wndShown;
+        CInspectableListBox m_wndAvailable;
+        CInspectableListBox m_wndShown;
         MessageRecorder availableRecorder;
         MessageRecorder shownRecorder;
         std::vector<Notice> notices;
@@ -291,6 +291,114 @@ TEST_F(ChooserFixture, ReleaseOverNeitherListCancels)
     EXPECT_EQ(ReadList(hShown), shown);
     EXPECT_TRUE(SelChangesFrom().empty());
     EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
+}
+
+// Beyond the top or bottom edge of a list, within its width, that list scrolls by itself, the
+// other stays still; the marker stands in the scrolling list alone and walks with it. A release
+// there cancels; a release back over the list drops at the item now under the pointer. Either
+// way no timer runs on after the drag.
+struct EdgeScroll
+{
+    const char* name;
+    bool bPartner;        // the edges are the right list's (the partner's); else the left list's own
+    bool bOverFirst;      // the pointer was over that list before it went beyond the edge
+    bool bReleaseInside;  // the release comes back over the list; else beyond its edge
+};
+
+TEST_F(ChooserFixture, TheListWhoseEdgeThePointerIsBeyondScrolls)
+{
+    const EdgeScroll cases[] = {
+        { "over the partner, then beyond its bottom and top edges, released there", true, true, false },
+        { "from the source straight to beyond the partner's edges, released over it", true, false, true },
+        { "beyond the source's own edges: the partner stays still", false, false, false },
+    };
+    for (const EdgeScroll& edge : cases)
+    {
+        SCOPED_TRACE(edge.name);
+        ::SendMessage(hAvailable, LB_RESETCONTENT, 0, 0);
+        ::SendMessage(hShown, LB_RESETCONTENT, 0, 0);
+        Fill(30, 40);
+        const std::vector<ListItem> available = ReadList(hAvailable);
+        const std::vector<ListItem> shown = ReadList(hShown);
+        const HWND hScrolls = edge.bPartner ? hShown : hAvailable;
+        const HWND hStill = edge.bPartner ? hAvailable : hShown;
+        CInspectableListBox& scrolls = edge.bPartner ? dlg.m_wndShown : dlg.m_wndAvailable;
+        const int nItemHeight = ItemRect(hScrolls, 0).bottom - ItemRect(hScrolls, 0).top;
+        RECT rectClient;
+        ::GetClientRect(hScrolls, &rectClient);
+
+        Pick(2);
+        if (edge.bOverFirst)
+            Send(WM_MOUSEMOVE, MK_LBUTTON, hScrolls, PointInItem(hScrolls, 3));
+
+        // Only the scrolling list shows a marker, where its drop position is, and the pixels
+        // around it are the list's own paint.
+        const auto checkPixels = [&]() {
+            const RECT rectScrolls = edge.bPartner ? MarkerRectAt(hShown, dlg.m_wndShown.DropIndex())
+                                                   : ExpectedMarker(hAvailable, dlg.m_wndAvailable);
+            EXPECT_LT(rectScrolls.top, rectScrolls.bottom);
+            const COLORREF crMarker = ::GetSysColor(COLOR_WINDOWTEXT);
+            MessageRecorder& recScrolls = edge.bPartner ? dlg.shownRecorder : dlg.availableRecorder;
+            MessageRecorder& recStill = edge.bPartner ? dlg.availableRecorder : dlg.shownRecorder;
+            EXPECT_EQ(DifferencesFromFreshPaint(hScrolls, rectScrolls, recScrolls, crMarker, "scrolling"), "");
+            EXPECT_EQ(DifferencesFromFreshPaint(hStill, RECT{ 0, 0, 0, 0 }, recStill, crMarker, "still"), "");
+        };
+        // Two item heights beyond the edge: band 2, a step every 83 ms.
+        const auto beyond = [&](int nSide) {
+            const LONG y = nSide > 0 ? rectClient.bottom + 2 * nItemHeight + 1 : rectClient.top - 2 * nItemHeight - 1;
+            return POINT{ rectClient.right / 2, y };
+        };
+
+        Send(WM_MOUSEMOVE, MK_LBUTTON, hScrolls, beyond(+1));
+        EXPECT_EQ(::GetCursor(), ::LoadCursor(NULL, IDC_NO));
+        // The first step comes at once; the marker keeps its row as the list moves under it.
+        EXPECT_GE(Top(hScrolls), 1);
+        const int nMarkerRow = scrolls.DropIndex() - Top(hScrolls);
+        EXPECT_TRUE(PumpUntil([&]() { return Top(hScrolls) >= 4; }, 10000));
+        EXPECT_EQ(scrolls.DropIndex() - Top(hScrolls), nMarkerRow);
+        EXPECT_EQ(Top(hStill), 0);
+        checkPixels();
+
+        Send(WM_MOUSEMOVE, MK_LBUTTON, hScrolls, beyond(-1));
+        const int nTurnedAt = Top(hScrolls);
+        EXPECT_TRUE(PumpUntil([&]() { return Top(hScrolls) <= nTurnedAt - 2; }, 10000));
+        EXPECT_EQ(Top(hStill), 0);
+        checkPixels();
+
+        Reset();
+        const int nTop = Top(hScrolls);
+        if (!edge.bReleaseInside)
+        {
+            Send(WM_LBUTTONUP, 0, hScrolls, beyond(-1));
+            EXPECT_EQ(ReadList(hAvailable), available);
+            EXPECT_EQ(ReadList(hShown), shown);
+            EXPECT_TRUE(SelChangesFrom().empty());
+        }
+        else
+        {
+            // The item under the pointer now, two rows below the top.
+            const POINT ptAim = PointInItem(hScrolls, nTop + 2);
+            Send(WM_MOUSEMOVE, MK_LBUTTON, hScrolls, ptAim);
+            EXPECT_EQ(::GetCursor(), ::LoadCursor(NULL, IDC_ARROW));
+            Send(WM_LBUTTONUP, 0, hScrolls, ptAim);
+            std::vector<ListItem> expectedShown = shown;
+            std::vector<ListItem> expectedAvailable = available;
+            expectedShown.insert(expectedShown.begin() + nTop + 2, expectedAvailable[2]);
+            expectedAvailable.erase(expectedAvailable.begin() + 2);
+            EXPECT_EQ(ReadList(hShown), expectedShown);
+            EXPECT_EQ(ReadList(hAvailable), expectedAvailable);
+            EXPECT_EQ(CurSel(hShown), nTop + 2);
+        }
+        EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
+        EXPECT_EQ(dlg.m_wndShown.ScrollInterval(), 0);
+        EXPECT_EQ(dlg.m_wndAvailable.ScrollInterval(), 0);
+        // No tick comes any more: the lists stay where the drag left them, with no marker.
+        PumpMessages(300);
+        EXPECT_EQ(Top(hScrolls), nTop);
+        EXPECT_EQ(Top(hStill), 0);
+        EXPECT_TRUE(MarkerRows(hShown).empty());
+        EXPECT_TRUE(MarkerRows(hAvailable).empty());
+    }
 }
 
 TEST_F(ChooserFixture, OneWayPartnerTakesNothingBack)

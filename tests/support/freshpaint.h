@@ -19,23 +19,27 @@ namespace testing_support
     // Two pixels at 96 DPI, the same apparent thickness at any other.
     inline int MarkerThickness(int nDpi) { return ::MulDiv(2, nDpi, 96); }
 
-    // Where the marker must stand now, across the item's width; empty for none. An item's
-    // marker covers its top rows; the end position's is centred on the last item's bottom edge.
-    inline RECT ExpectedMarker(HWND hList, const CInspectableListBox& list)
+    // Where the marker stands for a drop position, across the item's width; empty if out of
+    // view. An item's marker covers its top rows; the end position's is centred on the last
+    // item's bottom edge, or lies along the top edge of an empty list.
+    inline RECT MarkerRectAt(HWND hList, int nDropIndex)
     {
         RECT rectMarker = { 0, 0, 0, 0 };
-        if (!list.Captured() || list.DragIndex() == -1 || list.DropIndex() == list.DragIndex())
-            return rectMarker;
         RECT rectClient;
         ::GetClientRect(hList, &rectClient);
         const int t = MarkerThickness(ListDpi(hList));
         const int nCount = static_cast<int>(::SendMessageA(hList, LB_GETCOUNT, 0, 0));
-        const int nItem = list.DropIndex() == -1 ? nCount - 1 : list.DropIndex();
+        if (nDropIndex == -1 && nCount == 0)
+        {
+            const RECT rectRows = { rectClient.left, rectClient.top, rectClient.right, rectClient.top + t };
+            return rectRows;
+        }
+        const int nItem = nDropIndex == -1 ? nCount - 1 : nDropIndex;
         RECT rectItem;
         if (::SendMessageA(hList, LB_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&rectItem)) == LB_ERR)
             return rectMarker;
         int nTop = rectItem.top;
-        if (list.DropIndex() == -1)
+        if (nDropIndex == -1)
         {
             if (rectItem.bottom >= rectClient.bottom)
                 return rectMarker;
@@ -50,13 +54,21 @@ namespace testing_support
         return rectMarker;
     }
 
+    // Where the marker of the list's own drag must stand now; empty for none.
+    inline RECT ExpectedMarker(HWND hList, const CInspectableListBox& list)
+    {
+        if (!list.Captured() || list.DragIndex() == -1 || list.DropIndex() == list.DragIndex())
+            return RECT{ 0, 0, 0, 0 };
+        return MarkerRectAt(hList, list.DropIndex());
+    }
+
     // Compares, then leaves the list freshly painted. Returns what differs ("" if nothing);
-    // recorder is the one under the control, which sees the list box's own WM_PAINT.
-    inline std::string DifferencesFromFreshPaint(HWND hList, const CInspectableListBox& list,
-                                                 const MessageRecorder& recorder, COLORREF crMarker)
+    // recorder is the one under the control, which sees the list box's own WM_PAINT. The marker
+    // must fill rectMarker (empty: no marker anywhere); strState describes the drag for a report.
+    inline std::string DifferencesFromFreshPaint(HWND hList, const RECT& rectMarker, const MessageRecorder& recorder,
+                                                 COLORREF crMarker, const std::string& strState)
     {
         const Snapshot shown = CaptureClient(hList);
-        const RECT rectMarker = ExpectedMarker(hList, list);
 
         // No pumping from here on: no timer tick may change the state in between.
         const int nPaints = recorder.Count(WM_PAINT);
@@ -93,8 +105,15 @@ namespace testing_support
             return std::string();
         std::ostringstream os;
         os << nBad << " rows differ from a fresh paint; marker expected at rows " << rectMarker.top << ".."
-           << rectMarker.bottom - 1 << " (drop " << list.DropIndex() << ", drag " << list.DragIndex() << ")"
-           << why.str() << "\n; ";
+           << rectMarker.bottom - 1 << " (" << strState << ")" << why.str() << "\n; ";
         return os.str();
+    }
+
+    inline std::string DifferencesFromFreshPaint(HWND hList, const CInspectableListBox& list,
+                                                 const MessageRecorder& recorder, COLORREF crMarker)
+    {
+        std::ostringstream state;
+        state << "drop " << list.DropIndex() << ", drag " << list.DragIndex();
+        return DifferencesFromFreshPaint(hList, ExpectedMarker(hList, list), recorder, crMarker, state.str());
     }
 }
