@@ -1287,10 +1287,10 @@ int CDragAndDropListBox::ScrollStepsDue()
 void CDragAndDropListBox::ScrollStep(UINT_PTR nIDEvent, int nSteps)
 {
     // A tick that outlived its drag, or an id this control never arms, steps nothing; nor does
-    // one of an empty partner, with nowhere to scroll.
+    // one of a partner that cannot take the item any more (disabled, hidden) or is empty.
     const int nCount = GetCount();
-    if (!(IsDragging() || m_bDropTarget) || (nIDEvent != IDT_SCROLL_DOWN && nIDEvent != IDT_SCROLL_UP) ||
-        nSteps <= 0 || nCount <= 0)
+    const BOOL bLive = IsDragging() || (m_bDropTarget && CanTakeItems());
+    if (!bLive || (nIDEvent != IDT_SCROLL_DOWN && nIDEvent != IDT_SCROLL_UP) || nSteps <= 0 || nCount <= 0)
         return;
 
     // The drop position walks 0, 1, ..., count - 1, then the end position, and no further:

@@ -401,6 +401,31 @@ TEST_F(ChooserFixture, TheListWhoseEdgeThePointerIsBeyondScrolls)
     }
 }
 
+TEST_F(ChooserFixture, PartnerDisabledWhileItScrollsStopsAndTakesNothing)
+{
+    Fill(5, 40);
+    const std::vector<ListItem> before = Multiset();
+    Pick(1);
+    RECT rectShown;
+    ::GetClientRect(hShown, &rectShown);
+    const POINT ptBelow = { rectShown.right / 2, rectShown.bottom + 3 * (ItemRect(hShown, 0).bottom - ItemRect(hShown, 0).top) };
+    Send(WM_MOUSEMOVE, MK_LBUTTON, hShown, ptBelow);
+    ASSERT_TRUE(PumpUntil([&]() { return Top(hShown) >= 2; }, 10000));
+
+    ::EnableWindow(hShown, FALSE);
+    const int nTop = Top(hShown);
+    PumpMessages(400);
+    EXPECT_EQ(Top(hShown), nTop);
+    Reset();
+    Send(WM_LBUTTONUP, 0, hShown, PointInItem(hShown, nTop + 1));
+    EXPECT_EQ(Multiset(), before);
+    EXPECT_EQ(Count(hShown), 40);
+    EXPECT_TRUE(SelChangesFrom().empty());
+    EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
+    EXPECT_EQ(dlg.m_wndShown.ScrollInterval(), 0);
+    EXPECT_EQ(dlg.m_wndAvailable.ScrollInterval(), 0);
+}
+
 TEST_F(ChooserFixture, OneWayPartnerTakesNothingBack)
 {
     dlg.m_wndAvailable.RemovePartner(dlg.m_wndShown);
