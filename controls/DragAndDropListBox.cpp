@@ -1,6 +1,7 @@
 #include "DragAndDropListBox.h"
 #include "resource.h"
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace
@@ -1070,6 +1071,13 @@ CDragAndDropListBox* CDragAndDropListBox::PartnerAt(CPoint point) const
 
 CDragAndDropListBox* CDragAndDropListBox::PartnerBeyondEdge(CPoint point) const
 {
+    // Of the lists whose top or bottom edge the point is beyond, within their width, the one
+    // with the nearest edge scrolls; this list itself on a tie (lists stacked one above the other
+    // share the gap between them).
+    CRect rectMine;
+    GetClientRect(rectMine);
+    int nNearest = DistanceBeyondEdge(point, rectMine);
+    CDragAndDropListBox* pNearest = NULL;
     CPoint ptScreen = point;
     ::ClientToScreen(m_hWnd, &ptScreen);
     for (int i = 0; i < m_nPartners; ++i)
@@ -1082,12 +1090,26 @@ CDragAndDropListBox* CDragAndDropListBox::PartnerBeyondEdge(CPoint point) const
         ::ScreenToClient(pList->m_hWnd, &ptPartner);
         CRect rectClient;
         pList->GetClientRect(rectClient);
-        // Above or below the partner, within its width.
-        if (ptPartner.x >= rectClient.left && ptPartner.x < rectClient.right &&
-            (ptPartner.y < rectClient.top || ptPartner.y >= rectClient.bottom))
-            return pList;
+        const int nDistance = DistanceBeyondEdge(ptPartner, rectClient);
+        if (nDistance < nNearest)
+        {
+            pNearest = pList;
+            nNearest = nDistance;
+        }
     }
-    return NULL;
+    return pNearest;
+}
+
+int CDragAndDropListBox::DistanceBeyondEdge(CPoint point, const CRect& rectClient)
+{
+    // INT_MAX: beside the list, or over it.
+    if (point.x < rectClient.left || point.x >= rectClient.right)
+        return INT_MAX;
+    if (point.y < rectClient.top)
+        return rectClient.top - point.y;
+    if (point.y >= rectClient.bottom)
+        return point.y - rectClient.bottom + 1;
+    return INT_MAX;
 }
 
 CDragAndDropListBox* CDragAndDropListBox::PartnerOnSide(int nSide) const

@@ -185,8 +185,10 @@ private:
     // A partner this list gives to under a client point of this list, that can take the item.
     CDragAndDropListBox* PartnerAt(CPoint point) const;
     // A partner this list gives to whose top or bottom edge a client point of this list is
-    // beyond, within the partner's width: that partner scrolls.
+    // beyond, within the partner's width, nearer than this list's own: that partner scrolls.
     CDragAndDropListBox* PartnerBeyondEdge(CPoint point) const;
+    // How far a point lies above or below a client area, within its width; INT_MAX elsewhere.
+    static int DistanceBeyondEdge(CPoint point, const CRect& rectClient);
     // The nearest partner this list gives to whose window lies on that side (-1 left, +1 right).
     CDragAndDropListBox* PartnerOnSide(int nSide) const;
     BOOL CanTakeItems() const;

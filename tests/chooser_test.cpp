@@ -401,6 +401,49 @@ TEST_F(ChooserFixture, TheListWhoseEdgeThePointerIsBeyondScrolls)
     }
 }
 
+// Lists stacked one above the other share the gap between them: the nearer edge scrolls its list.
+TEST_F(ChooserFixture, StackedListsScrollTheListWhoseEdgeIsNearer)
+{
+    RECT rect;
+    ::GetWindowRect(hAvailable, &rect);
+    ::MapWindowPoints(NULL, dlg.m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+    const int nHeight = (rect.bottom - rect.top) / 2 - 20;
+    ::MoveWindow(hAvailable, rect.left, rect.top, rect.right - rect.left, nHeight, TRUE);
+    ::MoveWindow(hShown, rect.left, rect.bottom - nHeight, rect.right - rect.left, nHeight, TRUE);
+    Fill(30, 40);
+    ::SendMessage(hShown, LB_SETTOPINDEX, 10, 0);
+    PumpMessages(50);
+    const std::vector<ListItem> before = Multiset();
+    RECT rectAvailable;
+    ::GetClientRect(hAvailable, &rectAvailable);
+    RECT rectShown;
+    ::GetClientRect(hShown, &rectShown);
+
+    Pick(2);
+    // Just below the upper list: it scrolls down, the lower one stays.
+    Send(WM_MOUSEMOVE, MK_LBUTTON, hAvailable, POINT{ rectAvailable.right / 2, rectAvailable.bottom + 4 });
+    EXPECT_TRUE(PumpUntil([&]() { return Top(hAvailable) >= 2; }, 10000));
+    EXPECT_EQ(Top(hShown), 10);
+    EXPECT_NE(dlg.m_wndAvailable.ScrollInterval(), 0);
+    EXPECT_EQ(dlg.m_wndShown.ScrollInterval(), 0);
+    EXPECT_TRUE(MarkerRows(hShown).empty());
+
+    // Just above the lower one: it scrolls up, the upper one stays.
+    Send(WM_MOUSEMOVE, MK_LBUTTON, hShown, POINT{ rectShown.right / 2, rectShown.top - 4 });
+    const int nAvailableTop = Top(hAvailable);
+    EXPECT_TRUE(PumpUntil([&]() { return Top(hShown) <= 8; }, 10000));
+    EXPECT_EQ(Top(hAvailable), nAvailableTop);
+    EXPECT_EQ(dlg.m_wndAvailable.ScrollInterval(), 0);
+    EXPECT_NE(dlg.m_wndShown.ScrollInterval(), 0);
+    EXPECT_TRUE(MarkerRows(hAvailable).empty());
+    EXPECT_FALSE(MarkerRows(hShown).empty());
+
+    Send(WM_LBUTTONUP, 0, hShown, POINT{ rectShown.right / 2, rectShown.top - 4 });
+    EXPECT_EQ(Multiset(), before);
+    EXPECT_EQ(dlg.m_wndShown.ScrollInterval(), 0);
+    EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
+}
+
 TEST_F(ChooserFixture, PartnerDisabledWhileItScrollsStopsAndTakesNothing)
 {
     Fill(5, 40);
