@@ -1,14 +1,19 @@
-// e2e_probe: looks at the running Marlowick dialog from another process, for tests/e2e/run and
-// tools/screenshots, which drive the program with real input through the X server. It changes
-// nothing in the program: it only reads, one command a run, and prints key=value lines.
+// e2e_probe: looks at a running dialog of the built programs from another process, for
+// tests/e2e/ and tools/screenshots, which drive the programs with real input through the X
+// server. It changes nothing in the program: it only reads, one command a run, and prints
+// key=value lines.
 //
 //   e2e_probe exists            exit code 0 if the dialog is open, 1 if not
 //   e2e_probe state             the list's items in order, selection, top index, the label
 //   e2e_probe geometry [i...]   dialog rectangle, list client area and item height on the screen,
 //                               the screen rectangle of each item i, the close box's centre
+//   e2e_probe lists ID...       each list box ID of the dialog: items, their data, selection,
+//                               top index, client area on the screen, item height, as ID.key=...;
+//                               then which window has the capture and the focus
 //   e2e_probe gui               which of the dialog's windows is active, has the focus, the capture
 //   e2e_probe hit X Y           the dialog's WM_NCHITTEST answer for the screen point X,Y
 // E2E_PROBE_TITLE and E2E_PROBE_LIST name another dialog (its caption) and list (its id).
+// Windows are named "none", "list" (the list), "dialog", "ok", or by their control id.
 //
 // Only messages that Wine and Windows carry across processes are used: the wide forms of
 // LB_GETTEXT and WM_GETTEXT (the buffer is copied back), and plain numbers. LB_GETITEMRECT
@@ -146,7 +151,7 @@ namespace
         return 0;
     }
 
-    const char* Name(HWND hWnd, HWND hDlg, HWND hList)
+    std::string Name(HWND hWnd, HWND hDlg, HWND hList)
     {
         if (hWnd == NULL)
             return "none";
@@ -156,21 +161,81 @@ namespace
             return "dialog";
         if (hWnd == GetDlgItem(hDlg, IDOK))
             return "ok";
+        if (GetParent(hWnd) == hDlg)
+            return std::to_string(GetDlgCtrlID(hWnd));
         return "other";
+    }
+
+    bool GuiInfo(HWND hDlg, GUITHREADINFO& info)
+    {
+        std::memset(&info, 0, sizeof(info));
+        info.cbSize = sizeof(info);
+        return GetGUIThreadInfo(GetWindowThreadProcessId(hDlg, NULL), &info) != FALSE;
+    }
+
+    // Each list's contents and place on the screen, then the capture and the focus, read in one
+    // run: every Wine process costs time.
+    int Lists(HWND hDlg, int argc, char** argv)
+    {
+        if (argc < 3)
+            return Fail("lists needs the lists' ids");
+        for (int i = 2; i < argc; ++i)
+        {
+            const int nId = std::atoi(argv[i]);
+            HWND hList = GetDlgItem(hDlg, nId);
+            if (hList == NULL)
+                return Fail("the dialog has no such list");
+            LRESULT nCount = 0, nSel = 0, nTop = 0, nItemHeight = 0;
+            if (!Send(hList, LB_GETCOUNT, 0, 0, nCount) || !Send(hList, LB_GETCURSEL, 0, 0, nSel) ||
+                !Send(hList, LB_GETTOPINDEX, 0, 0, nTop) ||
+                !Send(hList, LB_GETITEMHEIGHT, 0, 0, nItemHeight))
+                return Fail("the list does not answer");
+            std::string items, data;
+            for (int n = 0; n < static_cast<int>(nCount); ++n)
+            {
+                std::string text;
+                LRESULT nData = 0;
+                if (!ItemText(hList, n, text) ||
+                    !Send(hList, LB_GETITEMDATA, static_cast<WPARAM>(n), 0, nData))
+                    return Fail("cannot read an item");
+                if (n > 0)
+                {
+                    items += ',';
+                    data += ',';
+                }
+                items += text;
+                data += std::to_string(static_cast<long long>(nData));
+            }
+            RECT rectClient;
+            POINT ptOrigin = {0, 0};
+            if (!GetClientRect(hList, &rectClient) || !ClientToScreen(hList, &ptOrigin))
+                return Fail("cannot read the list's rectangle");
+            std::printf("%d.count=%d\n", nId, static_cast<int>(nCount));
+            std::printf("%d.sel=%d\n", nId, static_cast<int>(nSel));
+            std::printf("%d.top=%d\n", nId, static_cast<int>(nTop));
+            std::printf("%d.items=%s\n", nId, items.c_str());
+            std::printf("%d.data=%s\n", nId, data.c_str());
+            std::printf("%d.client_origin=%ld %ld\n", nId, ptOrigin.x, ptOrigin.y);
+            std::printf("%d.client_size=%ld %ld\n", nId, rectClient.right, rectClient.bottom);
+            std::printf("%d.item_height=%d\n", nId, static_cast<int>(nItemHeight));
+        }
+        GUITHREADINFO info;
+        if (!GuiInfo(hDlg, info))
+            return Fail("GetGUIThreadInfo failed");
+        std::printf("capture=%s\n", Name(info.hwndCapture, hDlg, NULL).c_str());
+        std::printf("focus=%s\n", Name(info.hwndFocus, hDlg, NULL).c_str());
+        return 0;
     }
 
     int Gui(HWND hDlg, HWND hList)
     {
         GUITHREADINFO info;
-        std::memset(&info, 0, sizeof(info));
-        info.cbSize = sizeof(info);
-        const DWORD dwThread = GetWindowThreadProcessId(hDlg, NULL);
-        if (!GetGUIThreadInfo(dwThread, &info))
+        if (!GuiInfo(hDlg, info))
             return Fail("GetGUIThreadInfo failed");
-        std::printf("active=%s\n", Name(info.hwndActive, hDlg, hList));
-        std::printf("focus=%s\n", Name(info.hwndFocus, hDlg, hList));
-        std::printf("capture=%s\n", Name(info.hwndCapture, hDlg, hList));
-        std::printf("foreground=%s\n", Name(GetForegroundWindow(), hDlg, hList));
+        std::printf("active=%s\n", Name(info.hwndActive, hDlg, hList).c_str());
+        std::printf("focus=%s\n", Name(info.hwndFocus, hDlg, hList).c_str());
+        std::printf("capture=%s\n", Name(info.hwndCapture, hDlg, hList).c_str());
+        std::printf("foreground=%s\n", Name(GetForegroundWindow(), hDlg, hList).c_str());
         return 0;
     }
 
@@ -192,7 +257,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: e2e_probe exists|state|geometry [index...]|gui|hit X Y\n");
+        std::fprintf(stderr, "usage: e2e_probe exists|state|geometry [index...]|lists ID...|gui|hit X Y\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -207,6 +272,12 @@ int main(int argc, char** argv)
         return hDlg != NULL && IsWindowVisible(hDlg) ? 0 : 1;
     if (hDlg == NULL)
         return Fail("no such dialog");
+    if (command == "lists")
+    {
+        const int nResult = Lists(hDlg, argc, argv);
+        std::fflush(stdout);
+        return nResult;
+    }
     HWND hList = GetDlgItem(hDlg, pszList != NULL && *pszList != '\0' ? std::atoi(pszList) : nListId);
     if (hList == NULL)
         return Fail("the dialog has no such list");

@@ -1,0 +1,132 @@
+# What the end-to-end scripts share: sourced by tests/e2e/run and tests/e2e/chooser after they
+# have set exe (the program) and probe_exe (e2e_probe.exe), and defined show_state, which prints
+# the program's state when a step fails. Inside tools/wine-session: DISPLAY, the prefix and the
+# virtual desktop come from there.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+arch=$(basename "$(dirname "$(dirname "$exe")")")
+shot=$root/build/e2e-failure-$arch${shot_suffix:-}.png
+
+if [[ -z ${DISPLAY:-} || -z ${WINEPREFIX:-} ]]; then
+    echo "e2e: run me inside tools/wine-session" >&2
+    exit 2
+fi
+for tool in xdotool import wine; do
+    command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (make setup)" >&2; exit 2; }
+done
+[[ -f $exe ]] || { echo "e2e: no program at $exe" >&2; exit 2; }
+[[ -f $probe_exe ]] || { echo "e2e: no probe at $probe_exe" >&2; exit 2; }
+
+app_pid=
+probe_err=$(mktemp)
+cleanup() {
+    xdotool mouseup 1 >/dev/null 2>&1
+    rm -f "$probe_err"
+    if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
+        kill "$app_pid" 2>/dev/null
+        for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$app_pid" 2>/dev/null
+    fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+say() { printf 'e2e[%s]: %s\n' "$arch" "$*"; }
+
+fail() {
+    say "FAIL: $*"
+    say "program state:"
+    show_state 2>&1 | sed 's/^/    /'
+    mkdir -p "$(dirname "$shot")"
+    if import -window root "$shot" 2>/dev/null; then
+        say "screenshot: $shot"
+    fi
+    exit 1
+}
+
+# The probe's output never holds Wine's own chatter: stderr goes to a file read on failure.
+probe() { wine "$probe_exe" "$@" </dev/null 2>"$probe_err" | tr -d '\r'; }
+
+# One key of the probe's key=value output.
+value() { sed -n "s/^$1=//p"; }
+
+# Polls a command until it succeeds, for at most $1 seconds.
+wait_for() {
+    local seconds=$1; shift
+    local deadline=$((SECONDS + seconds))
+    while ((SECONDS < deadline)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+
+window_gone() { ! probe exists; }
+
+# Starts the program and waits for its dialog (the probe's E2E_PROBE_TITLE, "Marlowick" if unset).
+start_program() {
+    # Its output must not reach CTest's pipe: Wine's helpers would hold it open.
+    wine "$exe" </dev/null >/dev/null 2>&1 &
+    app_pid=$!
+    say "started $exe (pid $app_pid)"
+    wait_for 30 probe exists || fail "no window \"${E2E_PROBE_TITLE:-Marlowick}\" after 30 s"
+    wait_for 10 find_desktop || fail "no X window \"... - Wine desktop\" on $DISPLAY"
+}
+
+# --- Driving the X server ---------------------------------------------------------------------
+
+# Wine's screen is the virtual desktop's X window; find where that window lies on the X screen.
+desk_x=0 desk_y=0
+find_desktop() {
+    local id geometry
+    id=$(xdotool search --name -- '- Wine desktop$' 2>/dev/null | head -n 1)
+    [[ -n $id ]] || return 1
+    geometry=$(xdotool getwindowgeometry --shell "$id") || return 1
+    desk_x=$(value X <<<"$geometry")
+    desk_y=$(value Y <<<"$geometry")
+}
+
+pointer_x=0 pointer_y=0
+move_to() {
+    xdotool mousemove $((desk_x + $1)) $((desk_y + $2))
+    pointer_x=$1 pointer_y=$2
+}
+# Moves from where the pointer is to x,y in small steps, so that Wine sees the motion.
+glide() {
+    local x0=$pointer_x y0=$pointer_y x1=$1 y1=$2 steps=${3:-8} i
+    for ((i = 1; i <= steps; ++i)); do
+        move_to $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+        sleep 0.03
+    done
+}
+
+# Whether a drop marker stands near screen row y of a list whose client area starts at screen
+# column x and is w wide: one of the rows y-1..y+2 is black almost from edge to edge (no item
+# text comes near that).
+marker_at() {
+    local x=$1 w=$2 y=$3 width=$(($2 - 2))
+    import -window root -crop "${width}x4+$((desk_x + x + 1))+$((desk_y + y - 1))" +repage \
+        -depth 8 txt:- 2>/dev/null |
+        awk -v need=$((width * 9 / 10)) '
+            /^[0-9]+,[0-9]+:/ { split($1, xy, /[,:]/); if ($3 == "#000000") ++black[xy[2]] }
+            END { for (r in black) if (black[r] >= need) exit 0; exit 1 }'
+}
+
+# A click on the caption's close box (from the probe's geometry) ends the program: step $1.
+close_with_close_box() {
+    local step=$1 out close_x close_y hit
+    out=$(probe geometry) || fail "geometry: $(cat "$probe_err")"
+    read -r close_x close_y <<<"$(value close_box <<<"$out")"
+    hit=$(probe hit "$close_x" "$close_y" | value hit)
+    [[ $hit -eq 20 ]] ||
+        fail "step $step: $close_x,$close_y is not on the close box (hit test $hit, HTCLOSE is 20)"
+    glide "$close_x" "$close_y" 6
+    sleep 0.1
+    xdotool click 1
+    wait_for 15 window_gone || fail "step $step: the dialog is still open after a click on its close box"
+    for _ in $(seq 150); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app_pid" 2>/dev/null && fail "step $step: the window went but the program is still running"
+    wait "$app_pid" 2>/dev/null
+    app_pid=
+    say "$step. ok: the close box closed the dialog and the program ended"
+}
