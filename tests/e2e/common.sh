@@ -101,11 +101,11 @@ glide() {
 }
 
 # Whether a drop marker stands near screen row y of a list whose client area starts at screen
-# column x and is w wide: one of the rows y-1..y+2 is black almost from edge to edge (no item
-# text comes near that).
+# column x and is w wide: one of the rows y-1..y+2 (or of the $4 rows from y-1) is black almost
+# from edge to edge (no item text comes near that).
 marker_at() {
-    local x=$1 w=$2 y=$3 width=$(($2 - 2))
-    import -window root -crop "${width}x4+$((desk_x + x + 1))+$((desk_y + y - 1))" +repage \
+    local x=$1 w=$2 y=$3 rows=${4:-4} width=$(($2 - 2))
+    import -window root -crop "${width}x${rows}+$((desk_x + x + 1))+$((desk_y + y - 1))" +repage \
         -depth 8 txt:- 2>/dev/null |
         awk -v need=$((width * 9 / 10)) '
             /^[0-9]+,[0-9]+:/ { split($1, xy, /[,:]/); if ($3 == "#000000") ++black[xy[2]] }
