@@ -19,9 +19,10 @@ namespace testing_support
     // Two pixels at 96 DPI, the same apparent thickness at any other.
     inline int MarkerThickness(int nDpi) { return ::MulDiv(2, nDpi, 96); }
 
-    // Where the marker stands for a drop position, across the item's width; empty if out of
-    // view. An item's marker covers its top rows; the end position's is centred on the last
-    // item's bottom edge, or lies along the top edge of an empty list.
+    // The marker's rows for a drop position (-1: the end position), across the item's width and
+    // clipped to the client area; empty if the position is out of view or names no place. An
+    // item's marker covers its top rows; the end position's is centred on the last item's bottom
+    // edge, and in an empty list it covers the top rows.
     inline RECT MarkerRectAt(HWND hList, int nDropIndex)
     {
         RECT rectMarker = { 0, 0, 0, 0 };
@@ -29,27 +30,26 @@ namespace testing_support
         ::GetClientRect(hList, &rectClient);
         const int t = MarkerThickness(ListDpi(hList));
         const int nCount = static_cast<int>(::SendMessageA(hList, LB_GETCOUNT, 0, 0));
-        if (nDropIndex == -1 && nCount == 0)
+        RECT rectRows = { rectClient.left, rectClient.top, rectClient.right, rectClient.top + t };
+        if (nDropIndex != -1 || nCount > 0)
         {
-            const RECT rectRows = { rectClient.left, rectClient.top, rectClient.right, rectClient.top + t };
-            return rectRows;
-        }
-        const int nItem = nDropIndex == -1 ? nCount - 1 : nDropIndex;
-        RECT rectItem;
-        if (::SendMessageA(hList, LB_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&rectItem)) == LB_ERR)
-            return rectMarker;
-        int nTop = rectItem.top;
-        if (nDropIndex == -1)
-        {
-            if (rectItem.bottom >= rectClient.bottom)
+            const int nItem = nDropIndex == -1 ? nCount - 1 : nDropIndex;
+            RECT rectItem;
+            if (::SendMessageA(hList, LB_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&rectItem)) == LB_ERR)
                 return rectMarker;
-            nTop = rectItem.bottom - t / 2;
+            int nTop = rectItem.top;
+            if (nDropIndex == -1)
+            {
+                if (rectItem.bottom >= rectClient.bottom)
+                    return rectMarker;
+                nTop = rectItem.bottom - t / 2;
+            }
+            else if (rectItem.top < 0 || rectItem.top >= rectClient.bottom)
+            {
+                return rectMarker;
+            }
+            rectRows = RECT{ rectItem.left, nTop, rectItem.right, nTop + t };
         }
-        else if (rectItem.top < 0 || rectItem.top >= rectClient.bottom)
-        {
-            return rectMarker;
-        }
-        const RECT rectRows = { rectItem.left, nTop, rectItem.right, nTop + t };
         ::IntersectRect(&rectMarker, &rectRows, &rectClient);
         return rectMarker;
     }
@@ -62,11 +62,13 @@ namespace testing_support
         return MarkerRectAt(hList, list.DropIndex());
     }
 
-    // Compares, then leaves the list freshly painted. Returns what differs ("" if nothing);
-    // recorder is the one under the control, which sees the list box's own WM_PAINT. The marker
-    // must fill rectMarker (empty: no marker anywhere); strState describes the drag for a report.
+    // Compares the list as shown with a fresh paint, every pixel but those of rectMarker, which
+    // must hold crMarker; then leaves the list freshly painted. Returns what differs ("" if
+    // nothing); recorder is the one under the control, which sees the list box's own WM_PAINT.
+    // strState names the drag in the report; pFresh, if given, receives the fresh paint.
     inline std::string DifferencesFromFreshPaint(HWND hList, const RECT& rectMarker, const MessageRecorder& recorder,
-                                                 COLORREF crMarker, const std::string& strState)
+                                                 COLORREF crMarker, const std::string& strState,
+                                                 Snapshot* pFresh = nullptr)
     {
         const Snapshot shown = CaptureClient(hList);
 
@@ -77,6 +79,8 @@ namespace testing_support
         if (recorder.Count(WM_PAINT) == nPaints)
             return "the reference is no paint by the list box; ";
         const Snapshot fresh = CaptureClient(hList);
+        if (pFresh != nullptr)
+            *pFresh = fresh;
         if (shown.Differences(fresh) < 0)
             return "the list changed its size; ";
 
@@ -104,11 +108,16 @@ namespace testing_support
         if (nBad == 0)
             return std::string();
         std::ostringstream os;
-        os << nBad << " rows differ from a fresh paint; marker expected at rows " << rectMarker.top << ".."
-           << rectMarker.bottom - 1 << " (" << strState << ")" << why.str() << "\n; ";
+        os << nBad << " rows differ from a fresh paint; ";
+        if (::IsRectEmpty(&rectMarker))
+            os << "no marker expected";
+        else
+            os << "marker expected at rows " << rectMarker.top << ".." << rectMarker.bottom - 1;
+        os << " (" << strState << ")" << why.str() << "\n; ";
         return os.str();
     }
 
+    // The same for the list's own drag: the marker where its state says.
     inline std::string DifferencesFromFreshPaint(HWND hList, const CInspectableListBox& list,
                                                  const MessageRecorder& recorder, COLORREF crMarker)
     {
