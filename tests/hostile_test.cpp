@@ -1741,12 +1741,13 @@ protected:
         // A gesture under way goes on now and then: over its own list, over the partner, beyond
         // the partner's edges, anywhere.
         const int nPicker = dlg.lists[0].DragIndex() != -1 ? 0 : dlg.lists[1].DragIndex() != -1 ? 1 : -1;
-        if (nPicker != -1 && Chance(dlg.lists[nPicker].Captured() ? 35 : 40))
+        if (nPicker != -1 && Chance(dlg.lists[nPicker].Captured() ? 50 : 40))
         {
             e.kind = dlg.lists[nPicker].Captured() && Chance(35) ? Kind::Up : Kind::Move;
             e.nFlags = e.kind == Kind::Move ? MK_LBUTTON : 0;
+            // Releases go over the partner more often than moves do.
             const unsigned r = Rand(100);
-            if (r < 45)
+            if (r < (e.kind == Kind::Up ? 25u : 40u))
             {
                 e.nList = nPicker;
                 e.pt = PointInside(geometry[nPicker], e.where);
@@ -1776,22 +1777,26 @@ protected:
             r -= nWeight;
             return false;
         };
-        if (take(120))
+        if (take(140))
         {
+            // Most presses aim at an item, to pick it.
             e.kind = Kind::Down;
-            AimMouse(e);
+            if (Chance(60))
+                e.pt = PointInside(geometry[e.nList], e.where);
+            else
+                AimMouse(e);
         }
         else if (take(10))
         {
             e.kind = Kind::DblClk;
             AimMouse(e);
         }
-        else if (take(80))
+        else if (take(70))
         {
             e.kind = Kind::Up;
             AimMouse(e);
         }
-        else if (take(300))
+        else if (take(250))
         {
             e.kind = Kind::Move;
             e.nFlags = Chance(85) ? MK_LBUTTON : 0;
@@ -2075,6 +2080,7 @@ protected:
     {
         const int nDragger = Dragger();
         const HWND hFocusBefore = ::GetFocus();
+        const HWND hCaptureBefore = ::GetCapture();
         const size_t nCommands = dlg.commands.size();
         int anFailedBefore[2];
         int anSelBefore[2];
@@ -2302,6 +2308,15 @@ protected:
             // The parent changed a list, or its handler the selection it last heard of.
             bHeard[0] = bHeard[1] = false;
             nScanned = dlg.commands.size();
+        }
+        const int nTracking = ListOf(hCaptureBefore);
+        if (nTracking != -1 && nTracking != nDragger && ::GetCapture() != hCaptureBefore &&
+            !(e.kind == Kind::Up && hTo == hCaptureBefore))
+        {
+            // The list box's own tracking of a press lost its capture to somebody else: the list
+            // box announces the press's selection at its button-up only, which now goes
+            // elsewhere. That is the list box's way with or without the control.
+            bHeard[nTracking] = false;
         }
         const bool bDialogClosed = !::IsWindowVisible(dlg.m_hWnd);
         if (bDialogClosed)
