@@ -1222,7 +1222,16 @@ void CDragAndDropListBox::GiveItem(int nFrom, CDragAndDropListBox* pTarget, int 
         return;
     // The copy carries the data now (see MoveItem).
     SetItemData(nFrom, 0);
+    // The list box repaints only the rows from the deleted one down, not the item its caret
+    // moves to nor the rows an item above the top shifts: this list paints itself anew, once.
+    SendMessage(WM_SETREDRAW, FALSE);
     DeleteString(static_cast<UINT>(nFrom));
+    if (callOut.IsAlive())
+    {
+        SendMessage(WM_SETREDRAW, TRUE);
+        InvalidateRect(NULL, TRUE);
+        UpdateWindow();
+    }
     if (!bothAlive())
         return;
 
