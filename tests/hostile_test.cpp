@@ -346,6 +346,42 @@ namespace
         return os.str();
     }
 
+    // The events that go to one list as they stand, alike in every run; others do nothing here.
+    // bSendingTimer is set while a WM_TIMER of the run's own is in the list's hands.
+    void PlayOnList(const Event& e, HWND hList, HWND hOK, bool& bSendingTimer)
+    {
+        switch (e.kind)
+        {
+        case Kind::Timer:
+            bSendingTimer = true;
+            ::SendMessageA(hList, WM_TIMER, e.wParam, 0);
+            bSendingTimer = false;
+            break;
+        case Kind::StealCapture: ::SetCapture(hOK); break;
+        case Kind::ReleaseCapture: ::ReleaseCapture(); break;
+        case Kind::FocusAway: ::SetFocus(hOK); break;
+        case Kind::FocusBack: ::SetFocus(hList); break;
+        case Kind::Disable: ::EnableWindow(hList, FALSE); break;
+        case Kind::Enable: ::EnableWindow(hList, TRUE); break;
+        case Kind::Hide: ::ShowWindow(hList, SW_HIDE); break;
+        case Kind::Show: ::ShowWindow(hList, SW_SHOW); break;
+        case Kind::VScroll: ::SendMessageA(hList, WM_VSCROLL, e.wParam, 0); break;
+        case Kind::CancelMode: ::SendMessageA(hList, WM_CANCELMODE, 0, 0); break;
+        default: break;
+        }
+    }
+
+    // Whether the dialog heard IDCANCEL since the nFrom-th command.
+    bool CancelledSince(const std::vector<Command>& commands, size_t nFrom)
+    {
+        for (size_t i = nFrom; i < commands.size(); ++i)
+        {
+            if (LOWORD(commands[i].wParam) == IDCANCEL)
+                return true;
+        }
+        return false;
+    }
+
     struct Stats
     {
         int nEvents = 0;
@@ -698,16 +734,6 @@ protected:
         }
     }
 
-    bool CancelledSince(size_t nFrom) const
-    {
-        for (size_t i = nFrom; i < dlg.commands.size(); ++i)
-        {
-            if (LOWORD(dlg.commands[i].wParam) == IDCANCEL)
-                return true;
-        }
-        return false;
-    }
-
     // Sends or posts the event and pumps what it left in the queue. Checks that belong to the
     // event itself (a drop moves the item it should, an interruption ends the drag) add to
     // violations.
@@ -747,37 +773,9 @@ protected:
         case Kind::Move:
             SendMouse(hList, WM_MOUSEMOVE, e.nFlags, e.pt);
             break;
-        case Kind::Timer:
-            bSendingTimer = true;
-            ::SendMessageA(hList, WM_TIMER, e.wParam, 0);
-            bSendingTimer = false;
-            break;
-        case Kind::Pump:
-            break;
-        case Kind::StealCapture:
-            ::SetCapture(hOK);
-            break;
-        case Kind::ReleaseCapture:
-            ::ReleaseCapture();
-            break;
-        case Kind::FocusAway:
-            ::SetFocus(hOK);
-            break;
-        case Kind::FocusBack:
-            ::SetFocus(hList);
-            break;
         case Kind::Escape:
             ::PostMessageA(hList, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
             ::PostMessageA(hList, WM_KEYUP, VK_ESCAPE, 0xC0010001);
-            break;
-        case Kind::Disable:
-            ::EnableWindow(hList, FALSE);
-            break;
-        case Kind::Enable:
-            ::EnableWindow(hList, TRUE);
-            break;
-        case Kind::VScroll:
-            ::SendMessageA(hList, WM_VSCROLL, e.wParam, 0);
             break;
         case Kind::Key:
             ::PostMessageA(hList, WM_KEYDOWN, e.wParam, 0x00010001);
@@ -787,9 +785,6 @@ protected:
             // Alt held, an extended key: as the keyboard makes Alt+Up and Alt+Down.
             ::SendMessageA(hList, WM_SYSKEYDOWN, e.wParam, 0x21480001);
             ::SendMessageA(hList, WM_SYSKEYUP, e.wParam, 0xE1480001);
-            break;
-        case Kind::CancelMode:
-            ::SendMessageA(hList, WM_CANCELMODE, 0, 0);
             break;
         case Kind::Insert:
         case Kind::Add:
@@ -827,10 +822,6 @@ protected:
         case Kind::ArmHandler:
             nArmed = static_cast<int>(e.wParam);
             break;
-        case Kind::Hide:
-        case Kind::Show:
-        case Kind::Repartner:
-            break;
         case Kind::RealDoubleClick:
         {
             // Only into a dialog that is shown, and with no other window holding the capture.
@@ -866,6 +857,9 @@ protected:
             stats.nDrags += bWasDragging;
             break;
         }
+        default:
+            PlayOnList(e, hList, hOK, bSendingTimer);
+            break;
         }
         if (e.kind == Kind::RealDoubleClick)
         {
@@ -1022,7 +1016,7 @@ protected:
         case Kind::Escape:
             if (dlg.m_wndList.Captured())
                 why << "Esc did not cancel the drag; ";
-            if (CancelledSince(nCommands) || bDialogClosed)
+            if (CancelledSince(dlg.commands, nCommands) || bDialogClosed)
                 why << "Esc during a drag reached the dialog (IDCANCEL); ";
             break;
         default:
@@ -2048,16 +2042,6 @@ protected:
         }
     }
 
-    bool CancelledSince(size_t nFrom) const
-    {
-        for (size_t i = nFrom; i < dlg.commands.size(); ++i)
-        {
-            if (LOWORD(dlg.commands[i].wParam) == IDCANCEL)
-                return true;
-        }
-        return false;
-    }
-
     std::string State() const
     {
         std::ostringstream os;
@@ -2155,25 +2139,6 @@ protected:
             strRoute = " to " + WindowName(hTo) + (hTo != NULL ? " " + ::Describe(ptTo) : std::string());
             break;
         }
-        case Kind::Timer:
-            bSendingTimer = true;
-            ::SendMessageA(hLists[e.nList], WM_TIMER, e.wParam, 0);
-            bSendingTimer = false;
-            break;
-        case Kind::Pump:
-            break;
-        case Kind::StealCapture:
-            ::SetCapture(hOK);
-            break;
-        case Kind::ReleaseCapture:
-            ::ReleaseCapture();
-            break;
-        case Kind::FocusAway:
-            ::SetFocus(hOK);
-            break;
-        case Kind::FocusBack:
-            ::SetFocus(hLists[e.nList]);
-            break;
         case Kind::Escape:
         {
             const HWND hKey = KeyTarget(e.nList);
@@ -2183,21 +2148,6 @@ protected:
             strRoute = " to " + WindowName(hKey);
             break;
         }
-        case Kind::Disable:
-            ::EnableWindow(hLists[e.nList], FALSE);
-            break;
-        case Kind::Enable:
-            ::EnableWindow(hLists[e.nList], TRUE);
-            break;
-        case Kind::Hide:
-            ::ShowWindow(hLists[e.nList], SW_HIDE);
-            break;
-        case Kind::Show:
-            ::ShowWindow(hLists[e.nList], SW_SHOW);
-            break;
-        case Kind::VScroll:
-            ::SendMessageA(hLists[e.nList], WM_VSCROLL, e.wParam, 0);
-            break;
         case Kind::Key:
         {
             const HWND hKey = KeyTarget(e.nList);
@@ -2216,9 +2166,6 @@ protected:
             strRoute = " to " + WindowName(hKey);
             break;
         }
-        case Kind::CancelMode:
-            ::SendMessageA(hLists[e.nList], WM_CANCELMODE, 0, 0);
-            break;
         case Kind::Insert:
         case Kind::Add:
         {
@@ -2282,6 +2229,9 @@ protected:
             break;
         }
         case Kind::RealDoubleClick:
+            break;
+        default:
+            PlayOnList(e, hLists[e.nList], hOK, bSendingTimer);
             break;
         }
         PumpMessages(e.dwMs);
@@ -2554,7 +2504,7 @@ protected:
             case Kind::Escape:
                 if (nKeyList == nDragger && bStillDragging)
                     why << "Esc did not cancel the drag; ";
-                if (nKeyList == nDragger && (CancelledSince(nCommands) || bDialogClosed))
+                if (nKeyList == nDragger && (CancelledSince(dlg.commands, nCommands) || bDialogClosed))
                     why << "Esc during a drag reached the dialog (IDCANCEL); ";
                 break;
             default:
