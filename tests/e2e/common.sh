@@ -6,6 +6,8 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 arch=$(basename "$(dirname "$(dirname "$exe")")")
 shot=$root/build/e2e-failure-$arch${shot_suffix:-}.png
+# shellcheck source=../../tools/xdrive.sh
+source "$root/tools/xdrive.sh"
 
 if [[ -z ${DISPLAY:-} || -z ${WINEPREFIX:-} ]]; then
     echo "e2e: run me inside tools/wine-session" >&2
@@ -47,20 +49,6 @@ fail() {
 # The probe's output never holds Wine's own chatter: stderr goes to a file read on failure.
 probe() { wine "$probe_exe" "$@" </dev/null 2>"$probe_err" | tr -d '\r'; }
 
-# One key of the probe's key=value output.
-value() { sed -n "s/^$1=//p"; }
-
-# Polls a command until it succeeds, for at most $1 seconds.
-wait_for() {
-    local seconds=$1; shift
-    local deadline=$((SECONDS + seconds))
-    while ((SECONDS < deadline)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
-
 window_gone() { ! probe exists; }
 
 # Starts the program and waits for its dialog (the probe's E2E_PROBE_TITLE, "Marlowick" if unset).
@@ -71,33 +59,6 @@ start_program() {
     say "started $exe (pid $app_pid)"
     wait_for 30 probe exists || fail "no window \"${E2E_PROBE_TITLE:-Marlowick}\" after 30 s"
     wait_for 10 find_desktop || fail "no X window \"... - Wine desktop\" on $DISPLAY"
-}
-
-# --- Driving the X server ---------------------------------------------------------------------
-
-# Wine's screen is the virtual desktop's X window; find where that window lies on the X screen.
-desk_x=0 desk_y=0
-find_desktop() {
-    local id geometry
-    id=$(xdotool search --name -- '- Wine desktop$' 2>/dev/null | head -n 1)
-    [[ -n $id ]] || return 1
-    geometry=$(xdotool getwindowgeometry --shell "$id") || return 1
-    desk_x=$(value X <<<"$geometry")
-    desk_y=$(value Y <<<"$geometry")
-}
-
-pointer_x=0 pointer_y=0
-move_to() {
-    xdotool mousemove $((desk_x + $1)) $((desk_y + $2))
-    pointer_x=$1 pointer_y=$2
-}
-# Moves from where the pointer is to x,y in small steps, so that Wine sees the motion.
-glide() {
-    local x0=$pointer_x y0=$pointer_y x1=$1 y1=$2 steps=${3:-8} i
-    for ((i = 1; i <= steps; ++i)); do
-        move_to $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
-        sleep 0.03
-    done
 }
 
 # Whether a drop marker stands near screen row y of a list whose client area starts at screen
