@@ -2,7 +2,7 @@
 // parent handlers that act on the notifications the control causes, a press that arrives as a
 // double-click (real input), list styles the control cannot reorder, and lists too long for
 // LB_ITEMFROMPOINT's 16-bit answer. Everything on the real list box in a real dialog.
-#include "listhost.h"
+#include "freshpaint.h"
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -52,14 +52,11 @@ namespace
         return items;
     }
 
-    // The list painted afresh, as it is, and what it shows now: the same pixels.
-    int DifferencesFromAFreshPaint(HWND hWnd)
+    // What the list shows at rest against its own fresh paint: "" if the same, no marker anywhere.
+    std::string DifferencesAtRest(HWND hList, const MessageRecorder& recorder)
     {
-        ::UpdateWindow(hWnd);
-        const Snapshot now = CaptureClient(hWnd);
-        ::InvalidateRect(hWnd, NULL, TRUE);
-        ::UpdateWindow(hWnd);
-        return CaptureClient(hWnd).Differences(now);
+        ::UpdateWindow(hList);
+        return DifferencesFromFreshPaint(hList, RECT{ 0, 0, 0, 0 }, recorder, RGB(0, 0, 0), "no drag");
     }
 }
 
@@ -141,13 +138,13 @@ TEST_P(EditDuringDrag, TheDragFollowsItsItemOrEnds)
         if (c.bDrag)
         {
             EXPECT_NE(::GetCapture(), hList);
-            EXPECT_EQ(DifferencesFromAFreshPaint(hList), 0) << "a marker without a drag";
+            EXPECT_EQ(DifferencesAtRest(hList, dlg.recorder), "") << "a marker without a drag";
         }
         Move(OnItem(1));
         Up(OnItem(1));
         EXPECT_EQ(ReadList(hList), edited) << "an item moved after the drag ended";
         EXPECT_NE(::GetCapture(), hList);
-        EXPECT_EQ(DifferencesFromAFreshPaint(hList), 0) << "a marker left behind";
+        EXPECT_EQ(DifferencesAtRest(hList, dlg.recorder), "") << "a marker left behind";
         return;
     }
 
@@ -452,7 +449,7 @@ TEST_P(ActingParent, TheControlGoesOnOnlyWhileItsDragAndWindowLast)
     EXPECT_EQ(dlg.m_pList->ScrollInterval(), 0);
     if (::IsWindowVisible(hList) && ::IsWindowVisible(dlg.m_hWnd))
     {
-        EXPECT_EQ(DifferencesFromAFreshPaint(hList), 0) << "a marker without a drag";
+        EXPECT_EQ(DifferencesAtRest(hList, dlg.recorder), "") << "a marker without a drag";
     }
 
     // Nothing invented, nothing lost or doubled.
