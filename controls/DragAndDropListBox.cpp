@@ -514,10 +514,9 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
     CRect rectClient;
     GetClientRect(rectClient);
     const BOOL bInside = rectClient.PtInRect(point);
-    // A release over a partner drops there, at the place its marker shows now.
-    SetDropTarget(bInside ? NULL : PartnerAt(point), point);
-    CDragAndDropListBox* pTarget = m_pDropTarget;
-    const int nTargetIndex = pTarget != NULL ? pTarget->m_nDropIndex : -1;
+    // A release over a partner drops there, at the place under the pointer.
+    CDragAndDropListBox* pTarget = bInside ? NULL : PartnerAt(point);
+    const int nTargetIndex = pTarget != NULL ? pTarget->DropPositionAt(PointIn(pTarget, point)) : -1;
     SetDropTarget(NULL, point);
     if (bInside)
     {
@@ -1059,11 +1058,9 @@ CDragAndDropListBox* CDragAndDropListBox::PartnerAt(CPoint point) const
         CDragAndDropListBox* pList = partner.pList;
         if (!partner.bGives || pList->m_hWnd != hUnder || !pList->CanTakeItems())
             continue;
-        CPoint ptPartner = ptScreen;
-        ::ScreenToClient(pList->m_hWnd, &ptPartner);
         CRect rectClient;
         pList->GetClientRect(rectClient);
-        if (rectClient.PtInRect(ptPartner))
+        if (rectClient.PtInRect(PointIn(pList, point)))
             return pList;
     }
     return NULL;
@@ -1078,19 +1075,15 @@ CDragAndDropListBox* CDragAndDropListBox::PartnerBeyondEdge(CPoint point) const
     GetClientRect(rectMine);
     int nNearest = DistanceBeyondEdge(point, rectMine);
     CDragAndDropListBox* pNearest = NULL;
-    CPoint ptScreen = point;
-    ::ClientToScreen(m_hWnd, &ptScreen);
     for (int i = 0; i < m_nPartners; ++i)
     {
         const CPartner& partner = m_partners[i];
         CDragAndDropListBox* pList = partner.pList;
         if (!partner.bGives || !pList->CanTakeItems())
             continue;
-        CPoint ptPartner = ptScreen;
-        ::ScreenToClient(pList->m_hWnd, &ptPartner);
         CRect rectClient;
         pList->GetClientRect(rectClient);
-        const int nDistance = DistanceBeyondEdge(ptPartner, rectClient);
+        const int nDistance = DistanceBeyondEdge(PointIn(pList, point), rectClient);
         if (nDistance < nNearest)
         {
             pNearest = pList;
@@ -1142,6 +1135,12 @@ BOOL CDragAndDropListBox::ShowsDropMarker() const
     return m_bDropTarget || (IsDragging() && m_nDropIndex != m_nDragIndex);
 }
 
+CPoint CDragAndDropListBox::PointIn(const CDragAndDropListBox* pOther, CPoint point) const
+{
+    ::MapWindowPoints(m_hWnd, pOther->m_hWnd, &point, 1);
+    return point;
+}
+
 int CDragAndDropListBox::DropPositionAt(CPoint point)
 {
     CRect rectClient;
@@ -1161,9 +1160,7 @@ void CDragAndDropListBox::SetDropTarget(CDragAndDropListBox* pTarget, CPoint poi
     m_pDropTarget = pTarget;
     if (pTarget == NULL)
         return;
-    CPoint ptTarget = point;
-    ::ClientToScreen(m_hWnd, &ptTarget);
-    ::ScreenToClient(pTarget->m_hWnd, &ptTarget);
+    const CPoint ptTarget = PointIn(pTarget, point);
     CRect rectTarget;
     pTarget->GetClientRect(rectTarget);
     // Beyond the partner's edge its marker stays where it stood, and its scroll steps walk it on,

@@ -197,6 +197,8 @@ private:
     // partner, which scrolls by the same law as this list beyond its own edges.
     void SetDropTarget(CDragAndDropListBox* pTarget, CPoint point, BOOL bBeyondEdge = FALSE);
     void LeaveDropTarget();
+    // A client point of this list in another list's client coordinates.
+    CPoint PointIn(const CDragAndDropListBox* pOther, CPoint point) const;
     // The drop position under a client point, for a drag from a partner.
     int DropPositionAt(CPoint point);
     BOOL ShowsDropMarker() const;
