@@ -25,24 +25,6 @@ namespace
             g_reordered.push_back(hWnd);
     }
 
-    // One key stroke with Alt held, as the keyboard makes it.
-    void PressAltKey(WORD wVk)
-    {
-        std::vector<INPUT> inputs;
-        const auto key = [&](WORD wKey, bool bUp) {
-            INPUT input = {};
-            input.type = INPUT_KEYBOARD;
-            input.ki.wVk = wKey;
-            input.ki.dwFlags = (bUp ? KEYEVENTF_KEYUP : 0) | (wKey != VK_MENU ? KEYEVENTF_EXTENDEDKEY : 0);
-            inputs.push_back(input);
-        };
-        key(VK_MENU, false);
-        key(wVk, false);
-        key(wVk, true);
-        key(VK_MENU, true);
-        ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-        PumpMessages(30);
-    }
 
     struct Notice
     {
@@ -524,7 +506,7 @@ TEST_F(ChooserFixture, AltRightAndAltLeftMoveTheSelectedItemToThePartnerOnThatSi
     Reset();
 
     // The right list lies to the right: A4 goes in front of its selection, B2.
-    PressAltKey(VK_RIGHT);
+    RealKey(VK_RIGHT, true);
     EXPECT_EQ(ReadTexts(hShown), (std::vector<tstring>{ _T("B1"), _T("A4"), _T("B2"), _T("B3"), _T("B4") }));
     EXPECT_EQ(ReadTexts(hAvailable), (std::vector<tstring>{ _T("A1"), _T("A2"), _T("A3"), _T("A5") }));
     EXPECT_EQ(CurSel(hShown), 1);
@@ -535,8 +517,8 @@ TEST_F(ChooserFixture, AltRightAndAltLeftMoveTheSelectedItemToThePartnerOnThatSi
 
     // Nothing lies to the left of the left list, and nothing is selected in it now.
     Reset();
-    PressAltKey(VK_LEFT);
-    PressAltKey(VK_RIGHT);
+    RealKey(VK_LEFT, true);
+    RealKey(VK_RIGHT, true);
     EXPECT_EQ(Count(hAvailable), 4);
     EXPECT_TRUE(SelChangesFrom().empty());
 
@@ -544,7 +526,7 @@ TEST_F(ChooserFixture, AltRightAndAltLeftMoveTheSelectedItemToThePartnerOnThatSi
     ::SetFocus(hShown);
     PumpMessages(30);
     Reset();
-    PressAltKey(VK_LEFT);
+    RealKey(VK_LEFT, true);
     EXPECT_EQ(ReadTexts(hAvailable), (std::vector<tstring>{ _T("A1"), _T("A2"), _T("A3"), _T("A5"), _T("A4") }));
     EXPECT_EQ(Count(hShown), 4);
     EXPECT_EQ(CurSel(hAvailable), 4);
@@ -595,7 +577,7 @@ TEST_F(ChooserFixture, HandlerMayDestroyTheSourceOrTheDialogDuringTheNotificatio
             // The partner that stays takes no drag from a list that is gone, nor gives to it.
             ::SetFocus(hShown);
             PumpMessages(30);
-            PressAltKey(VK_LEFT);
+            RealKey(VK_LEFT, true);
             EXPECT_EQ(Count(hShown), 5);
             dlg.DestroyWindow();
         }

@@ -107,16 +107,6 @@ protected:
         input.mi.dwFlags |= MOUSEEVENTF_WHEEL;
         Input(input);
     }
-    void Key(WORD wVk)
-    {
-        INPUT inputs[2] = {};
-        inputs[0].type = INPUT_KEYBOARD;
-        inputs[0].ki.wVk = wVk;
-        inputs[1] = inputs[0];
-        inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        ::SendInput(2, inputs, sizeof(INPUT));
-        PumpMessages(30);
-    }
 
     // Press on item nFrom, leave the drag rectangle, go to item nOnto: a drag under way.
     void StartDrag(int nFrom, int nOnto)
@@ -312,7 +302,7 @@ TEST_F(RealInputFixture, EveryEndOfADragRestoresThePointer)
         ASSERT_EQ(::GetCursor(), SystemCursor(IDC_NO));
         if (nEnding == 0)
         {
-            Key(VK_ESCAPE);
+            RealKey(VK_ESCAPE);
         }
         else if (nEnding == 1)
         {
@@ -391,7 +381,7 @@ TEST_P(KeyDuringDrag, MovesNeitherSelectionNorList)
 {
     SetTopIndex(3);
     ASSERT_NO_FATAL_FAILURE(StartDrag(5, 8));
-    Key(GetParam().wVk);
+    RealKey(GetParam().wVk);
     EXPECT_EQ(CurSel(), 5);
     EXPECT_EQ(LastAnnounced(), 5);
     EXPECT_EQ(TopIndex(), 3);

@@ -21,29 +21,6 @@ namespace
             ++g_nReorderEvents;
         }
     }
-
-    // One key stroke as the keyboard makes it, with Alt held when bAlt.
-    void PressKey(WORD wVk, bool bAlt)
-    {
-        std::vector<INPUT> inputs;
-        const auto key = [&](WORD wKey, bool bUp) {
-            INPUT input = {};
-            input.type = INPUT_KEYBOARD;
-            input.ki.wVk = wKey;
-            input.ki.dwFlags = (bUp ? KEYEVENTF_KEYUP : 0) |
-                               (wKey == VK_UP || wKey == VK_DOWN || wKey == VK_HOME || wKey == VK_END ||
-                                wKey == VK_PRIOR || wKey == VK_NEXT ? KEYEVENTF_EXTENDEDKEY : 0);
-            inputs.push_back(input);
-        };
-        if (bAlt)
-            key(VK_MENU, false);
-        key(wVk, false);
-        key(wVk, true);
-        if (bAlt)
-            key(VK_MENU, true);
-        ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-        PumpMessages(30);
-    }
 }
 
 class KeyboardFixture : public ListFixture
@@ -102,7 +79,7 @@ TEST_P(KeyMoveTable, MovesTheSelectedItemOnePlace)
     SetTopIndex(c.nSelected > 20 ? 50 : 0);   // the last page, or the first
     const int nTop = TopIndex();
 
-    PressKey(c.wVk, true);
+    RealKey(c.wVk, true);
 
     const bool bMoves = c.nSelected != LB_ERR && c.nExpected != c.nSelected;
     std::vector<int> expected = Identity(50);
@@ -140,7 +117,7 @@ TEST_F(KeyboardFixture, AnItemAboutToLeaveTheViewIsScrolledIntoIt)
     SetTopIndex(10);
     Select(10);
     SetTopIndex(10);
-    PressKey(VK_UP, true);
+    RealKey(VK_UP, true);
     EXPECT_EQ(CurSel(), 9);
     EXPECT_EQ(TopIndex(), 9);
 
@@ -149,7 +126,7 @@ TEST_F(KeyboardFixture, AnItemAboutToLeaveTheViewIsScrolledIntoIt)
     const int nVisible = rect.bottom / static_cast<int>(::SendMessageA(hList, LB_GETITEMHEIGHT, 0, 0));
     Select(9 + nVisible - 1);
     SetTopIndex(9);
-    PressKey(VK_DOWN, true);
+    RealKey(VK_DOWN, true);
     EXPECT_EQ(CurSel(), 9 + nVisible);
     EXPECT_EQ(TopIndex(), 10);
 }
@@ -158,7 +135,7 @@ TEST_F(KeyboardFixture, EveryItemCanBeCarriedAnywhereFromTheKeyboard)
 {
     Select(0);
     for (int i = 0; i < 49; ++i)
-        PressKey(VK_DOWN, true);
+        RealKey(VK_DOWN, true);
     std::vector<int> expected = Identity(50);
     expected.erase(expected.begin());
     expected.push_back(1);
@@ -177,8 +154,8 @@ TEST_F(KeyboardFixture, KeysDoNothingDuringAMouseDrag)
     Move(OnItem(3));
     Move(OnItem(7));
     dlg.commands.clear();
-    PressKey(VK_DOWN, true);
-    PressKey(VK_UP, true);
+    RealKey(VK_DOWN, true);
+    RealKey(VK_UP, true);
     EXPECT_EQ(Order(), Identity(50));
     EXPECT_EQ(g_nReorderEvents, 0);
     EXPECT_TRUE(dlg.m_wndList.Captured());
@@ -220,8 +197,8 @@ TEST_F(KeyboardFixture, FailedInsertionMovesNothingAndRaisesNothing)
         return true;
     };
     Select(5);
-    PressKey(VK_DOWN, true);
-    PressKey(VK_UP, true);
+    RealKey(VK_DOWN, true);
+    RealKey(VK_UP, true);
     dlg.recorder.filter = nullptr;
     EXPECT_EQ(Order(), Identity(50));
     EXPECT_EQ(CurSel(), 5);
@@ -232,16 +209,16 @@ TEST_F(KeyboardFixture, FailedInsertionMovesNothingAndRaisesNothing)
 TEST_F(KeyboardFixture, StandardKeysStillMoveTheSelection)
 {
     Select(5);
-    PressKey(VK_DOWN, false);
+    RealKey(VK_DOWN, false);
     EXPECT_EQ(CurSel(), 6);
-    PressKey(VK_UP, false);
-    PressKey(VK_UP, false);
+    RealKey(VK_UP, false);
+    RealKey(VK_UP, false);
     EXPECT_EQ(CurSel(), 4);
-    PressKey(VK_END, false);
+    RealKey(VK_END, false);
     EXPECT_EQ(CurSel(), 49);
-    PressKey(VK_HOME, false);
+    RealKey(VK_HOME, false);
     EXPECT_EQ(CurSel(), 0);
-    PressKey(VK_NEXT, false);
+    RealKey(VK_NEXT, false);
     EXPECT_GT(CurSel(), 5);
     EXPECT_EQ(Order(), Identity(50));
     EXPECT_EQ(g_nReorderEvents, 0);
@@ -262,16 +239,16 @@ TEST(MainDialogKeys, LabelFollowsAndDialogKeysStillWork)
         ::SetFocus(hList);
         PumpMessages(30);
 
-        PressKey(VK_DOWN, false);
+        RealKey(VK_DOWN, false);
         EXPECT_EQ(WindowText(hLabel), "Item 1");
-        PressKey(VK_DOWN, true);
+        RealKey(VK_DOWN, true);
         EXPECT_EQ(WindowText(hLabel), "Item 1");
         EXPECT_EQ(ReadTexts(hList)[1], "Item 1");
-        PressKey(VK_DOWN, false);
+        RealKey(VK_DOWN, false);
         EXPECT_EQ(WindowText(hLabel), "Item 3");
 
         // The modeless dialog's end: EndDialog hides it.
-        PressKey(wVk, false);
+        RealKey(wVk, false);
         EXPECT_FALSE(::IsWindowVisible(dlg.m_hWnd)) << "the key did not end the dialog";
         dlg.DestroyWindow();
     }

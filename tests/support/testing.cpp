@@ -101,6 +101,28 @@ namespace testing_support
         PumpMessages(dwPumpMs);
     }
 
+    void RealKey(WORD wVk, bool bAlt)
+    {
+        std::vector<INPUT> inputs;
+        const auto key = [&](WORD wKey, bool bUp) {
+            const bool bExtended = wKey == VK_UP || wKey == VK_DOWN || wKey == VK_LEFT || wKey == VK_RIGHT ||
+                                   wKey == VK_HOME || wKey == VK_END || wKey == VK_PRIOR || wKey == VK_NEXT;
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = wKey;
+            input.ki.dwFlags = (bUp ? KEYEVENTF_KEYUP : 0) | (bExtended ? KEYEVENTF_EXTENDEDKEY : 0);
+            inputs.push_back(input);
+        };
+        if (bAlt)
+            key(VK_MENU, false);
+        key(wVk, false);
+        key(wVk, true);
+        if (bAlt)
+            key(VK_MENU, true);
+        ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        PumpMessages(30);
+    }
+
     RECT ItemRect(HWND hList, int nIndex)
     {
         RECT rect = { 0, 0, 0, 0 };
