@@ -34,7 +34,7 @@ namespace bench
     class CBenchListBox : public CDragAndDropListBox
     {
     public:
-        int DropIndex() const { return m_nDropIndex; }
+        int DropIndex() const { return GetDropIndex(); }
     };
 
     class CBenchDlg : public CDialog

@@ -14,11 +14,11 @@
 class CInspectableListBox : public CDragAndDropListBox
 {
 public:
-    int DragIndex() const { return m_nDragIndex; }
-    int DropIndex() const { return m_nDropIndex; }
-    BOOL Captured() const { return m_bCaptured; }
-    int ScrollInterval() const { return m_nScrollInterval; }
-    void MoveMarker(int nDropIndex) { UpdateDropMarker(nDropIndex); }
+    int DragIndex() const { return GetDragIndex(); }
+    int DropIndex() const { return GetDropIndex(); }
+    BOOL Captured() const { return IsDragCaptured(); }
+    int ScrollInterval() const { return GetScrollInterval(); }
+    void MoveMarker(int nDropIndex) { MoveDropMarker(nDropIndex); }
 };
 
 struct Command

@@ -1,0 +1,114 @@
+#include "AutoScroller.h"
+#include "AutoScrollLaw.h"
+#include "resource.h"
+#include <algorithm>
+
+CAutoScroller::CAutoScroller(CListBox& list)
+    : m_list(list), m_nInterval(0), m_nIDEvent(0), m_nBand(0), m_llClock(0), m_llCredit(0)
+{
+}
+
+int CAutoScroller::Direction() const
+{
+    if (m_nInterval == 0)
+        return 0;
+    return m_nIDEvent == IDT_SCROLL_DOWN ? +1 : -1;
+}
+
+int CAutoScroller::Aim(CPoint point, const CRect& rectClient)
+{
+    const int nHeight = rectClient.bottom - rectClient.top;
+    UINT_PTR nIDEvent = 0;
+    UINT_PTR nIDOther = 0;
+    int nDistance = 0;
+    if (point.y > nHeight)
+    {
+        nIDEvent = IDT_SCROLL_DOWN;
+        nIDOther = IDT_SCROLL_UP;
+        nDistance = point.y - nHeight;
+    }
+    else if (point.y < 0)
+    {
+        nIDEvent = IDT_SCROLL_UP;
+        nIDOther = IDT_SCROLL_DOWN;
+        nDistance = -point.y;
+    }
+    else
+    {
+        // Beside the list, or on the row just below it.
+        Stop();
+        return 0;
+    }
+
+    const int nBand = AutoScrollBand(nDistance, m_list.GetItemHeight(0));
+    const int nPeriod = AutoScrollPeriod(nBand);
+    // Bands that share a period still differ in rate.
+    m_nBand = nBand;
+
+    // Only one direction scrolls: arming one stops the other, and turning round re-arms even
+    // when the period stays the same.
+    const BOOL bTurned = m_nInterval != 0 && m_list.KillTimer(nIDOther);
+    if (nPeriod == m_nInterval && !bTurned)
+        return 0;
+
+    m_nInterval = nPeriod;
+    m_nIDEvent = nIDEvent;
+    m_list.SetTimer(nIDEvent, static_cast<UINT>(nPeriod), NULL);
+    LARGE_INTEGER llNow;
+    ::QueryPerformanceCounter(&llNow);
+    m_llClock = llNow.QuadPart;
+    m_llCredit = 0;
+    return Direction();
+}
+
+int CAutoScroller::StepsDue(UINT_PTR nIDEvent)
+{
+    if (m_nInterval == 0 || nIDEvent != m_nIDEvent)
+        return 0;
+    // A period the platform's timers honour: one step per tick, as the period says.
+    if (m_nInterval >= static_cast<int>(USER_TIMER_MINIMUM))
+        return 1;
+
+    // A shorter one: the timer ticks as often as it can, and each tick steps as many items as
+    // the band's rate asks for over the time since the last step.
+    LARGE_INTEGER llNow, llFrequency;
+    ::QueryPerformanceCounter(&llNow);
+    ::QueryPerformanceFrequency(&llFrequency);
+    const LONGLONG llRate = AutoScrollItemsPerSecond(m_nBand);
+    m_llCredit += (llNow.QuadPart - m_llClock) * llRate;
+    m_llClock = llNow.QuadPart;
+    // After a stall of the message loop the list catches up a tenth of a second at most.
+    const LONGLONG llMostSteps = std::max<LONGLONG>(llRate / 10, 1);
+    m_llCredit = std::min(m_llCredit, llMostSteps * llFrequency.QuadPart);
+    const LONGLONG llSteps = m_llCredit / llFrequency.QuadPart;
+    m_llCredit -= llSteps * llFrequency.QuadPart;
+    return static_cast<int>(llSteps);
+}
+
+void CAutoScroller::Stop()
+{
+    // A scroll timer runs only with m_nInterval set: every move over the list would otherwise
+    // pay two round trips to the window manager for nothing.
+    if (m_nInterval == 0)
+        return;
+    m_list.KillTimer(IDT_SCROLL_DOWN);
+    m_list.KillTimer(IDT_SCROLL_UP);
+    m_nInterval = 0;
+}
+
+void CAutoScroller::ScrollBy(int nDirection, int nSteps)
+{
+    const int nTopIndex = m_list.GetTopIndex();
+    m_list.SetTopIndex(nTopIndex + nDirection * nSteps);
+    // The rows the scroll brings into view are painted now, with the marker if it stands there
+    // (scrolling up, the new drop position comes into view only with this step).
+    m_list.UpdateWindow();
+}
+
+int CAutoScroller::WalkDropIndex(int nDropIndex, int nDirection, int nSteps, int nCount)
+{
+    if (nDirection > 0)
+        return nDropIndex == -1 ? -1 : (nDropIndex + nSteps < nCount ? nDropIndex + nSteps : -1);
+    // From the end position the first step up reaches the last item.
+    return std::max(nDropIndex == -1 ? nCount - nSteps : nDropIndex - nSteps, 0);
+}

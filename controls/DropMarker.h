@@ -1,0 +1,55 @@
+// CDropMarker: the line that shows where a dragged item will land. It owns where the marker is
+// to stand and whether the last paint drew it, its thickness (two pixels at 96 DPI, scaled with
+// the list's DPI), the rows a position covers, its colour (the list's text colour), painting it
+// on top of the list box's own paint, and taking it away by having the list box repaint exactly
+// those rows.
+//
+// A drop position is the index of the item the drop goes in front of, or -1 for the end
+// position below the last item. Owned by CDragAndDropListBox; the list's own drag and its role
+// as a partner's drop target move it through the control, never both at once.
+#pragma once
+#include "afxwin.h"
+
+class CDropMarker
+{
+public:
+    explicit CDropMarker(CListBox& list);
+
+    // Moves the marker at once: the list box repaints the rows where it stood, and the marker is
+    // painted at nPosition.
+    void Show(int nPosition);
+    // Takes the marker away at once.
+    void Hide();
+    // No marker any more, without a repaint: the caller repaints the whole list, or its window
+    // is gone.
+    void Forget() { m_bWanted = FALSE; m_bPainted = FALSE; }
+    // Has the list box repaint the marker's rows at the next paint, which draws it again if it
+    // still belongs there.
+    void Invalidate();
+
+    // Draws the marker, if it is to stand in view, after the list box has painted into hDC.
+    void Paint(HDC hDC);
+    // Draws it again over what the list box has just painted straight onto the screen.
+    void Repaint();
+
+    BOOL IsWanted() const { return m_bWanted; }
+    BOOL IsPainted() const { return m_bPainted; }
+    int Position() const { return m_nPosition; }
+
+    // The marker's thickness in pixels at a DPI.
+    static int ThicknessAt(UINT nDpi);
+    int GetThickness() const;
+    // The marker's rows for a drop position, clipped to the client area; FALSE if the position
+    // is out of view or names no place.
+    BOOL GetRect(int nPosition, CRect& rectMarker) const;
+    COLORREF GetColor(HDC hDC) const;
+
+private:
+    CListBox& m_list;
+    int m_nPosition;   // where the marker is to stand
+    BOOL m_bWanted;    // a marker is to stand at m_nPosition
+    BOOL m_bPainted;   // the last paint drew it at m_nPosition
+
+    CDropMarker(const CDropMarker&);
+    CDropMarker& operator=(const CDropMarker&);
+};

@@ -1,0 +1,120 @@
+#include "ItemTransfer.h"
+
+namespace ItemTransfer
+{
+
+BOOL CopyItem(const CListBox& list, int nIndex, CItemCopy& item)
+{
+    // The text goes through the list's own character set, whatever the program's: a Unicode
+    // list read through the ANSI code page would come back with what the code page cannot hold
+    // replaced.
+    const HWND hWnd = list.m_hWnd;
+    item.bUnicode = ::IsWindowUnicode(hWnd);
+    const int nLength = static_cast<int>(item.bUnicode ? ::SendMessageW(hWnd, LB_GETTEXTLEN, nIndex, 0)
+                                                       : ::SendMessageA(hWnd, LB_GETTEXTLEN, nIndex, 0));
+    if (nLength == LB_ERR)
+        return FALSE;
+    item.lParamText = item.bUnicode ? reinterpret_cast<LPARAM>(item.strTextW.GetBufferSetLength(nLength))
+                                    : reinterpret_cast<LPARAM>(item.strTextA.GetBufferSetLength(nLength));
+    if ((item.bUnicode ? ::SendMessageW(hWnd, LB_GETTEXT, nIndex, item.lParamText)
+                       : ::SendMessageA(hWnd, LB_GETTEXT, nIndex, item.lParamText)) == LB_ERR)
+        return FALSE;
+    item.dwItemData = list.GetItemData(nIndex);
+    return TRUE;
+}
+
+int InsertCopy(CListBox& list, CItemCopy& item, int nTo)
+{
+    // The text goes in as it was read: the system converts it only if this list's character
+    // set differs from the list it came from.
+    const HWND hWnd = list.m_hWnd;
+    int nNew = static_cast<int>(item.bUnicode ? ::SendMessageW(hWnd, LB_INSERTSTRING, nTo, item.lParamText)
+                                              : ::SendMessageA(hWnd, LB_INSERTSTRING, nTo, item.lParamText));
+    if (nNew >= 0 && list.SetItemData(nNew, item.dwItemData) == LB_ERR)
+    {
+        list.DeleteString(static_cast<UINT>(nNew));
+        nNew = LB_ERR;
+    }
+    return nNew < 0 ? LB_ERR : nNew;
+}
+
+int MoveItem(CListBox& list, CCallOut& alive, int nFrom, int nTo)
+{
+    // Read first: a failure here leaves the list as it was.
+    CItemCopy item;
+    if (!CopyItem(list, nFrom, item))
+        return LB_ERR;
+
+    list.SendMessage(WM_SETREDRAW, FALSE);
+    const int nTopIndex = list.GetTopIndex();
+
+    // The copy goes in before the original comes out, in both directions.
+    int nNew = InsertCopy(list, item, nTo);
+    if (!alive.IsAlive())
+        return LB_ERR;
+    if (nNew >= 0)
+    {
+        const int nOld = nNew <= nFrom ? nFrom + 1 : nFrom;
+        // The copy carries the data now.
+        list.SetItemData(nOld, 0);
+        list.DeleteString(static_cast<UINT>(nOld));
+        if (!alive.IsAlive())
+            return LB_ERR;
+        if (nOld < nNew)
+            --nNew;
+        list.SetCurSel(nNew);
+    }
+    else
+    {
+        nNew = LB_ERR;
+    }
+
+    list.SetTopIndex(nTopIndex);
+    list.SendMessage(WM_SETREDRAW, TRUE);
+    list.InvalidateRect(NULL, TRUE);
+    list.UpdateWindow();
+
+    // Screen readers read the list again when its children are reordered.
+    if (nNew != LB_ERR && nNew != nFrom)
+        ::NotifyWinEvent(EVENT_OBJECT_REORDER, list.m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+    return nNew;
+}
+
+int GiveItem(CListBox& from, CCallOut& fromAlive, int nFrom, CListBox& to, CCallOut& toAlive, int nTo)
+{
+    CItemCopy item;
+    if (!CopyItem(from, nFrom, item))
+        return LB_ERR;
+    // The partner may have lost items since its marker was placed.
+    if (nTo < -1 || nTo >= to.GetCount())
+        nTo = -1;
+
+    const auto bothAlive = [&]() { return fromAlive.IsAlive() && toAlive.IsAlive(); };
+    const int nNew = InsertCopy(to, item, nTo);
+    if (nNew == LB_ERR || !bothAlive())
+        return LB_ERR;
+    to.SetCurSel(nNew);
+    if (!bothAlive())
+        return LB_ERR;
+    // The copy carries the data now.
+    from.SetItemData(nFrom, 0);
+    // The list box repaints only the rows from the deleted one down, not the item its caret
+    // moves to nor the rows an item above the top shifts: the list paints itself anew, once.
+    from.SendMessage(WM_SETREDRAW, FALSE);
+    from.DeleteString(static_cast<UINT>(nFrom));
+    if (fromAlive.IsAlive())
+    {
+        from.SendMessage(WM_SETREDRAW, TRUE);
+        from.InvalidateRect(NULL, TRUE);
+        from.UpdateWindow();
+    }
+    if (!bothAlive())
+        return LB_ERR;
+
+    // Screen readers read both lists again.
+    ::NotifyWinEvent(EVENT_OBJECT_REORDER, to.m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+    ::NotifyWinEvent(EVENT_OBJECT_REORDER, from.m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+    return nNew;
+}
+
+}
