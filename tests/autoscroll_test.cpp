@@ -3,6 +3,7 @@
 // Timing is bounded loosely: the platform delivers a tick no sooner than its period, and a
 // loaded machine may deliver it much later.
 #include "listhost.h"
+#include "AutoScrollLaw.h"
 #include <algorithm>
 
 using namespace testing_support;
@@ -430,3 +431,43 @@ TEST_F(AutoScrollFixture, DestroyingTheWindowMidScrollEndsEverything)
     EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 0);
     EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
 }
+
+// ---------------------------------------------------------------------------------------------
+// The law itself, as the control and the benchmarks compute it
+
+struct LawCase
+{
+    int nDistance;     // pixels beyond the edge
+    int nItemHeight;   // pixels
+    int nBand;
+    int nPeriod;       // ms
+    int nItemsPerSecond;
+};
+
+class LawTable : public ::testing::TestWithParam<LawCase>
+{
+};
+
+TEST_P(LawTable, BandPeriodAndRate)
+{
+    const LawCase& c = GetParam();
+    const int nBand = AutoScrollBand(c.nDistance, c.nItemHeight);
+    EXPECT_EQ(nBand, c.nBand);
+    EXPECT_EQ(AutoScrollPeriod(nBand), c.nPeriod);
+    EXPECT_EQ(AutoScrollItemsPerSecond(nBand), c.nItemsPerSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(Law, LawTable, ::testing::Values(
+    // One item every quarter second just beyond the edge, four a second.
+    LawCase{ 1, 16, 0, 250, 4 },
+    LawCase{ 15, 16, 0, 250, 4 },
+    // A whole item height further: the next band, twice the rate.
+    LawCase{ 16, 16, 1, 125, 8 },
+    LawCase{ 47, 16, 2, 83, 12 },
+    LawCase{ 160, 16, 10, 22, 44 },
+    // The farthest band, and everything beyond it, a thousand items a second.
+    LawCase{ 249 * 16, 16, 249, 1, 1000 },
+    LawCase{ 100000, 16, 249, 1, 1000 },
+    // Degenerate measures: no item height counts as one pixel, no distance as the edge row.
+    LawCase{ 3, 0, 3, 62, 16 },
+    LawCase{ -5, 16, 0, 250, 4 }));
