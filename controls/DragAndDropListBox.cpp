@@ -116,8 +116,8 @@ void CDragAndDropListBox::OnLButtonDblClk(UINT nFlags, CPoint point)
 void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick)
 {
     // A drag whose button-up never came ends here, before the list box takes the capture anew.
-    if (IsDragging())
-        CancelDrag();
+    if (IsDragging() && !CancelDrag(DDLR_CAPTURELOST))
+        return;
 
     // The list box selects, takes the focus and the capture, and starts its own tracking. A
     // double-click is handed on as the press it also is, then as itself, for the list box's
@@ -161,7 +161,7 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
     {
         // The button is up although no button-up came: a drag under way is over.
         if (IsDragging())
-            CancelDrag();
+            CancelDrag(DDLR_CAPTURELOST);
         else
             Default();
         return;
@@ -188,6 +188,18 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
         const SIZE sizeDrag = { ::GetSystemMetrics(SM_CXDRAG), ::GetSystemMetrics(SM_CYDRAG) };
         if (!m_drag.IsBeyondDragRect(point, sizeDrag))
             return;
+        // The parent may keep the item where it is: the gesture then stays the list box's own,
+        // as on a list the control cannot reorder.
+        CCallOut callOut(m_callOuts, *this);
+        const BOOL bMayDrag = CanBeginDrag(m_drag.DragIndex(), 0);
+        if (!callOut.IsAlive())
+            return;
+        if (!bMayDrag || !m_drag.IsPicked() || GetCapture() != this)
+        {
+            m_drag.Reset();
+            Default();
+            return;
+        }
         if (!BeginDrag())
             return;
     }
@@ -228,18 +240,39 @@ BOOL CDragAndDropListBox::BeginDrag()
 
 void CDragAndDropListBox::ShowDragMarker()
 {
-    // No marker stands at the dragged item's own index.
-    if (m_drag.DropIndex() != m_drag.DragIndex())
+    // No marker stands at the dragged item's own index, nor where the parent refused the item.
+    if (m_drag.DropIndex() != m_drag.DragIndex() && m_drag.IsDropAllowed())
         m_marker.Show(m_drag.DropIndex());
     else
         m_marker.Hide();
 }
 
-void CDragAndDropListBox::MoveDropMarker(int nDropIndex)
+BOOL CDragAndDropListBox::SetDragDropIndex(int nDropIndex)
 {
     m_drag.SetDropIndex(nDropIndex);
+    if (nDropIndex != m_drag.DragIndex() && !m_drag.IsDropAnswered())
+    {
+        // Asked once per place, before the marker shows it.
+        CCallOut callOut(m_callOuts, *this);
+        const BOOL bAllowed = CanDrop(this, m_drag.DragIndex(), nDropIndex, 0);
+        if (!callOut.IsAlive() || !IsDragging())
+            return FALSE;
+        // The handler may have moved the drag on (an edit it made, a nested move).
+        if (m_drag.DropIndex() == nDropIndex)
+            m_drag.SetDropAnswer(bAllowed);
+        else if (!m_drag.IsDropAnswered())
+            return SetDragDropIndex(m_drag.DropIndex());
+    }
+    ShowDragMarker();
+    return TRUE;
+}
+
+void CDragAndDropListBox::MoveDropMarker(int nDropIndex)
+{
     if (IsDragging())
-        ShowDragMarker();
+        SetDragDropIndex(nDropIndex);
+    else
+        m_drag.SetDropIndex(nDropIndex);
 }
 
 void CDragAndDropListBox::TrackDropPosition(CPoint point)
@@ -256,17 +289,20 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
     const BOOL bInside = rectClient.PtInRect(point);
     CDropPartner* pTarget = bInside ? NULL : m_partners.PartnerAt(point);
     const BOOL bBeyondEdge = !bInside && pTarget == NULL && (pTarget = m_partners.PartnerBeyondEdge(point)) != NULL;
-    m_partners.SetDropTarget(pTarget, point, bBeyondEdge);
-    if (m_partners.DropTarget() != NULL)
     {
-        m_scroller.Stop();
-        if (m_drag.DropIndex() != m_drag.DragIndex())
+        // The partner asks its parent about the place under the pointer.
+        CCallOut callOut(m_callOuts, *this);
+        const BOOL bDrops = m_partners.SetDropTarget(pTarget, m_drag.DragIndex(), point, bBeyondEdge);
+        if (!callOut.IsAlive() || !IsDragging())
+            return;
+        if (m_partners.DropTarget() != NULL)
         {
-            m_drag.SetDropIndex(m_drag.DragIndex());
-            ShowDragMarker();
+            m_scroller.Stop();
+            if (m_drag.DropIndex() != m_drag.DragIndex())
+                SetDragDropIndex(m_drag.DragIndex());
+            UpdateDragCursor(bDrops);
+            return;
         }
-        UpdateDragCursor(!bBeyondEdge);
-        return;
     }
 
     BOOL bOutside = FALSE;
@@ -293,14 +329,15 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
             nIndex = -1;
     }
     if (nStepNow != 0)
-        ScrollStep(nStepNow, 1);
-    UpdateDragCursor(bInside);
-
-    if (!bOutside && nIndex != m_drag.DropIndex())
     {
-        m_drag.SetDropIndex(nIndex);
-        ShowDragMarker();
+        CCallOut callOut(m_callOuts, *this);
+        ScrollStep(nStepNow, 1);
+        if (!callOut.IsAlive() || !IsDragging())
+            return;
     }
+    if (!bOutside && nIndex != m_drag.DropIndex() && !SetDragDropIndex(nIndex))
+        return;
+    UpdateDragCursor(bInside && m_drag.IsDropAllowed());
 }
 
 BOOL CDragAndDropListBox::IsEndTarget(CPoint point, int nIndex, const CRect& rectClient)
@@ -387,20 +424,33 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
     const BOOL bInside = rectClient.PtInRect(point);
     // A release over a partner drops there, at the place under the pointer.
     CDropPartner* pTarget = bInside ? NULL : m_partners.PartnerAt(point);
+    const int nDragIndex = m_drag.DragIndex();
     const int nTargetIndex = pTarget != NULL ? pTarget->DropPositionAt(m_partners.PointIn(*pTarget, point)) : -1;
+    if (pTarget != NULL)
+    {
+        // The partner has answered for this place already, unless the pointer came straight to it.
+        CCallOut callOut(m_callOuts, *this);
+        const BOOL bAllowed = pTarget->AllowsDrop(*this, nDragIndex, nTargetIndex, 0);
+        if (!callOut.IsAlive())
+            return;
+        if (!bAllowed)
+            pTarget = NULL;
+    }
     m_partners.SetDropTarget(NULL);
-    if (bInside)
+    if (bInside && m_drag.IsDropAllowed())
     {
         // Its notification may end the window or the object: nothing follows it.
         DropDraggedItem();
         return;
     }
-    const int nDragIndex = m_drag.DragIndex();
+    const BOOL bRefused = bInside || (pTarget == NULL && m_partners.PartnerAt(point) != NULL);
     EndDrag();
     InvalidateRect(NULL, TRUE);
     UpdateWindow();
     if (pTarget != NULL)
-        GiveItem(nDragIndex, *pTarget, nTargetIndex);
+        GiveItem(nDragIndex, *pTarget, nTargetIndex, 0);
+    else
+        NotifyDragCancelled(nDragIndex, bRefused ? DDLR_REFUSED : DDLR_OUTSIDE);
 
     // This button-up is the control's: the list box's own tracking ended when the drag began.
 }
@@ -416,8 +466,24 @@ void CDragAndDropListBox::DropDraggedItem()
     CCallOut callOut(m_callOuts, *this);
     const int nCount = GetCount();
     const BOOL bNamesPlace = nDropIndex == -1 || (nDropIndex >= 0 && nDropIndex < nCount);
+    int nNew = nDragIndex;
+    UINT uReason = DDLR_INPLACE;
     if (nDragIndex != nDropIndex && nDragIndex >= 0 && nDragIndex < nCount && bNamesPlace)
-        MoveItem(nDragIndex, nDropIndex);
+    {
+        nNew = MoveItem(nDragIndex, nDropIndex);
+        if (!callOut.IsAlive())
+            return;
+        if (nNew == LB_ERR)
+            uReason = DDLR_FAILED;
+    }
+    else if (nDragIndex != nDropIndex)
+    {
+        uReason = DDLR_FAILED;
+    }
+    if (nNew != LB_ERR && nNew != nDragIndex)
+        OnItemMoved(nDragIndex, nNew, 0);
+    else
+        OnDragCancelled(nDragIndex, uReason);
     if (callOut.IsAlive())
         NotifySelChange();
 }
@@ -428,10 +494,12 @@ void CDragAndDropListBox::EndDrag()
     m_marker.Forget();
 }
 
-void CDragAndDropListBox::CancelDrag()
+BOOL CDragAndDropListBox::CancelDrag(UINT uReason)
 {
+    const BOOL bDrag = m_drag.IsCaptured();
+    const int nItem = m_drag.DragIndex();
     m_partners.SetDropTarget(NULL);
-    if (m_drag.IsCaptured())
+    if (bDrag)
     {
         m_scroller.Stop();
         m_drag.LetGoCapture();
@@ -444,6 +512,14 @@ void CDragAndDropListBox::CancelDrag()
         UpdateWindow();
     }
     EndDrag();
+    return !bDrag || uReason == 0 || NotifyDragCancelled(nItem, uReason);
+}
+
+BOOL CDragAndDropListBox::NotifyDragCancelled(int nItem, UINT uReason)
+{
+    CCallOut callOut(m_callOuts, *this);
+    OnDragCancelled(nItem, uReason);
+    return callOut.IsAlive();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -459,9 +535,11 @@ void CDragAndDropListBox::OnRButtonDown(UINT nFlags, CPoint point)
     // The right button cancels a drag, as Esc does. Its button-up is part of that cancel: the
     // capture stays until it comes, and it gets no default processing, which would raise the
     // context menu.
-    CancelDrag();
+    const int nItem = m_drag.DragIndex();
+    CancelDrag(0);
     SetCapture();
     m_drag.SetRightButtonCancel(TRUE);
+    NotifyDragCancelled(nItem, DDLR_RBUTTON);
 }
 
 void CDragAndDropListBox::OnRButtonUp(UINT nFlags, CPoint point)
@@ -491,16 +569,16 @@ void CDragAndDropListBox::OnCaptureChanged(CWnd* pWnd)
         m_drag.SetRightButtonCancel(FALSE);
     // Another window took the capture, or somebody else released it: the button-up will not
     // come here, so the drag ends as a release outside the list would end it.
-    if (IsDragging() && pWnd != this)
-        CancelDrag();
+    if (IsDragging() && pWnd != this && !CancelDrag(DDLR_CAPTURELOST))
+        return;
     Default();
 }
 
 void CDragAndDropListBox::OnKillFocus(CWnd* /*pNewWnd*/)
 {
     // Without the focus Esc could no longer reach the drag: losing it ends the drag.
-    if (m_drag.IsPicked())
-        CancelDrag();
+    if (m_drag.IsPicked() && !CancelDrag(DDLR_FOCUSLOST))
+        return;
     Default();
 }
 
@@ -519,7 +597,7 @@ void CDragAndDropListBox::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*
 {
     if (nChar == VK_ESCAPE && IsDragging())
     {
-        CancelDrag();
+        CancelDrag(DDLR_ESCAPE);
         return;
     }
     // From the press on an item to the end of its drag no key moves the selection or scrolls:
@@ -549,7 +627,10 @@ void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags
         if (pTarget != NULL && nFrom != LB_ERR)
         {
             // In front of the partner's selection, or at its end (LB_ERR is -1).
-            GiveItem(nFrom, *pTarget, pTarget->PartnerList().GetCurSel());
+            const int nTo = pTarget->PartnerList().GetCurSel();
+            CCallOut callOut(m_callOuts, *this);
+            if (AllowsKeyboardMove(nFrom, pTarget, nTo) && callOut.IsAlive())
+                GiveItem(nFrom, *pTarget, nTo, DDLF_KEYBOARD);
             return;
         }
     }
@@ -573,8 +654,13 @@ void CDragAndDropListBox::MoveSelectedItem(int nDirection)
     // Moving down means going in front of the item after the next one, or to the end.
     const int nInFrontOf = nDirection < 0 ? nTo : (nTo + 1 < GetCount() ? nTo + 1 : -1);
     CCallOut callOut(m_callOuts, *this);
+    if (!AllowsKeyboardMove(nFrom, NULL, nInFrontOf) || !callOut.IsAlive() || GetCurSel() != nFrom)
+        return;
     const int nNew = MoveItem(nFrom, nInFrontOf);
     if (nNew == LB_ERR || !callOut.IsAlive())
+        return;
+    OnItemMoved(nFrom, nNew, DDLF_KEYBOARD);
+    if (!callOut.IsAlive())
         return;
 
     // Scroll only if the item was about to leave the visible rows.
@@ -597,7 +683,13 @@ void CDragAndDropListBox::OnTimer(UINT_PTR nIDEvent)
 {
     const int nSteps = m_scroller.StepsDue(nIDEvent);
     if (nSteps > 0)
+    {
+        // A new drop position is asked about: the parent's code runs.
+        CCallOut callOut(m_callOuts, *this);
         ScrollStep(m_scroller.Direction(), nSteps);
+        if (!callOut.IsAlive())
+            return;
+    }
     Default();
 }
 
@@ -617,17 +709,16 @@ void CDragAndDropListBox::ScrollStep(int nDirection, int nSteps)
         if (nDropIndex != m_target.DropIndex())
         {
             m_target.SetDropIndex(nDropIndex);
-            m_marker.Show(nDropIndex);
+            CCallOut callOut(m_callOuts, *this);
+            if (!AnswerPartnerDrop(*m_target.Source(), m_target.SourceItem()) || !callOut.IsAlive() || !m_target.IsActive())
+                return;
         }
     }
     else
     {
         const int nDropIndex = CAutoScroller::WalkDropIndex(m_drag.DropIndex(), nDirection, nSteps, nCount);
-        if (nDropIndex != m_drag.DropIndex())
-        {
-            m_drag.SetDropIndex(nDropIndex);
-            ShowDragMarker();
-        }
+        if (nDropIndex != m_drag.DropIndex() && !SetDragDropIndex(nDropIndex))
+            return;
     }
     m_scroller.ScrollBy(nDirection, nSteps);
 }
@@ -710,7 +801,7 @@ void CDragAndDropListBox::FollowItemsChange(UINT message, WPARAM wParam, LRESULT
         return;
     case CDragSession::editEnds:
         // The picked item is gone, or every item: the drag ends as a release outside would.
-        CancelDrag();
+        CancelDrag(DDLR_ITEMGONE);
         return;
     case CDragSession::editFollowed:
         break;
@@ -722,7 +813,7 @@ void CDragAndDropListBox::FollowItemsChange(UINT message, WPARAM wParam, LRESULT
     m_marker.Forget();
     InvalidateRect(NULL, TRUE);
     UpdateWindow();
-    ShowDragMarker();
+    SetDragDropIndex(m_drag.DropIndex());
 }
 
 void CDragAndDropListBox::OnPaint()
@@ -756,7 +847,7 @@ int CDragAndDropListBox::MoveItem(int nFrom, int nTo)
     return nNew;
 }
 
-void CDragAndDropListBox::GiveItem(int nFrom, CDropPartner& target, int nTo)
+void CDragAndDropListBox::GiveItem(int nFrom, CDropPartner& target, int nTo, UINT uFlags)
 {
     // Inserting may run the parent's code (an owner-drawn list measures the item), as may the
     // selection, the deletion and the notifications. Either list may end at any of them.
@@ -765,12 +856,31 @@ void CDragAndDropListBox::GiveItem(int nFrom, CDropPartner& target, int nTo)
     CCallOut targetCallOut(target.PartnerCallOuts(), list);
     const int nNew = ItemTransfer::GiveItem(*this, callOut, nFrom, list, targetCallOut, nTo);
     if (nNew == LB_ERR)
+    {
+        // A drag that gave nothing ends with nothing moved.
+        if (callOut.IsAlive() && targetCallOut.IsAlive() && (uFlags & DDLF_KEYBOARD) == 0)
+            OnDragCancelled(nFrom, DDLR_FAILED);
         return;
+    }
     // Both lists changed: the one that took the item tells its parent first.
     if (targetCallOut.IsAlive())
-        target.AnnounceTakenItem(nNew);
+        target.AnnounceTakenItem(*this, nFrom, nNew, uFlags);
+    if (!callOut.IsAlive())
+        return;
+    OnItemGiven(targetCallOut.IsAlive() ? &list : NULL, nFrom, nNew, uFlags);
     if (callOut.IsAlive())
         NotifySelChange();
+}
+
+BOOL CDragAndDropListBox::AllowsKeyboardMove(int nFrom, CDropPartner* pTarget, int nTo)
+{
+    // The same questions a drag asks: may the item move, and may it go there.
+    CCallOut callOut(m_callOuts, *this);
+    if (!CanBeginDrag(nFrom, DDLF_KEYBOARD) || !callOut.IsAlive())
+        return FALSE;
+    if (pTarget == NULL)
+        return CanDrop(this, nFrom, nTo, DDLF_KEYBOARD) && callOut.IsAlive();
+    return pTarget->AllowsDrop(*this, nFrom, nTo, DDLF_KEYBOARD) && callOut.IsAlive();
 }
 
 BOOL CDragAndDropListBox::NotifySelChange()
@@ -800,7 +910,7 @@ int CDragAndDropListBox::DropPositionAt(CPoint point)
     return nIndex;
 }
 
-void CDragAndDropListBox::TrackPartnerDrag(CPoint point, BOOL bBeyondEdge)
+BOOL CDragAndDropListBox::TrackPartnerDrag(CListBox& source, int nItem, CPoint point, BOOL bBeyondEdge)
 {
     CRect rectClient;
     GetClientRect(rectClient);
@@ -812,18 +922,48 @@ void CDragAndDropListBox::TrackPartnerDrag(CPoint point, BOOL bBeyondEdge)
         const int nDropIndex = DropPositionAt(ptAt);
         if (!m_target.IsActive() || nDropIndex != m_target.DropIndex())
         {
-            m_target.Enter(nDropIndex);
-            m_marker.Show(nDropIndex);
+            m_target.Enter(source, nItem, nDropIndex);
+            if (!AnswerPartnerDrop(source, nItem) || !m_target.IsActive())
+                return FALSE;
         }
     }
     if (!bBeyondEdge)
     {
         m_scroller.Stop();
-        return;
+        return m_target.IsAllowed();
     }
     const int nStepNow = m_scroller.Aim(point, rectClient);
     if (nStepNow != 0)
         ScrollStep(nStepNow, 1);
+    return FALSE;
+}
+
+BOOL CDragAndDropListBox::AnswerPartnerDrop(CListBox& source, int nItem)
+{
+    const int nDropIndex = m_target.DropIndex();
+    if (!m_target.IsAnswered())
+    {
+        CCallOut callOut(m_callOuts, *this);
+        const BOOL bAllowed = CanDrop(&source, nItem, nDropIndex, 0);
+        if (!callOut.IsAlive())
+            return FALSE;
+        if (!m_target.IsActive() || m_target.DropIndex() != nDropIndex)
+            return TRUE;
+        m_target.SetAnswer(bAllowed);
+    }
+    if (m_target.IsAllowed())
+        m_marker.Show(nDropIndex);
+    else
+        m_marker.Hide();
+    return TRUE;
+}
+
+BOOL CDragAndDropListBox::AllowsDrop(CListBox& source, int nItem, int nPosition, UINT uFlags)
+{
+    if ((uFlags & DDLF_KEYBOARD) == 0 && m_target.IsActive() && m_target.Source() == &source &&
+        m_target.SourceItem() == nItem && m_target.DropIndex() == nPosition && m_target.IsAnswered())
+        return m_target.IsAllowed();
+    return CanDrop(&source, nItem, nPosition, uFlags);
 }
 
 void CDragAndDropListBox::LeavePartnerDrag()
@@ -839,7 +979,82 @@ void CDragAndDropListBox::LeavePartnerDrag()
     m_target.Leave();
 }
 
-BOOL CDragAndDropListBox::AnnounceTakenItem(int /*nIndex*/)
+BOOL CDragAndDropListBox::AnnounceTakenItem(CListBox& source, int nFrom, int nIndex, UINT uFlags)
 {
-    return NotifySelChange();
+    CCallOut callOut(m_callOuts, *this);
+    OnItemTaken(&source, nFrom, nIndex, uFlags);
+    return callOut.IsAlive() && NotifySelChange();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Questions and news for the parent
+
+LRESULT CDragAndDropListBox::SendDragNotify(UINT nCode, NMDRAGLISTBOX& nm)
+{
+    // Sent, not posted: the parent's handler has run when this returns.
+    const HWND hParent = ::GetParent(m_hWnd);
+    if (hParent == NULL)
+        return 0;
+    nm.hdr.hwndFrom = m_hWnd;
+    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    nm.hdr.code = nCode;
+    return ::SendMessage(hParent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+namespace
+{
+    NMDRAGLISTBOX MakeNotify(HWND hwndSource, int iItem, DWORD_PTR dwItemData, HWND hwndTarget, int iTarget, UINT uFlags)
+    {
+        NMDRAGLISTBOX nm;
+        ::ZeroMemory(&nm, sizeof(nm));
+        nm.hwndSource = hwndSource;
+        nm.iItem = iItem;
+        nm.dwItemData = dwItemData;
+        nm.cItems = 1;
+        nm.hwndTarget = hwndTarget;
+        nm.iTarget = iTarget;
+        nm.uFlags = uFlags;
+        return nm;
+    }
+}
+
+BOOL CDragAndDropListBox::CanBeginDrag(int nItem, UINT uFlags)
+{
+    NMDRAGLISTBOX nm = MakeNotify(m_hWnd, nItem, GetItemData(nItem), NULL, -1, uFlags);
+    return SendDragNotify(DDLN_BEGINDRAG, nm) == 0;
+}
+
+BOOL CDragAndDropListBox::CanDrop(CListBox* pSource, int nItem, int nTarget, UINT uFlags)
+{
+    NMDRAGLISTBOX nm = MakeNotify(pSource->m_hWnd, nItem, pSource->GetItemData(nItem), m_hWnd, nTarget, uFlags);
+    return SendDragNotify(DDLN_CANDROP, nm) == 0;
+}
+
+void CDragAndDropListBox::OnItemMoved(int nFrom, int nTo, UINT uFlags)
+{
+    NMDRAGLISTBOX nm = MakeNotify(m_hWnd, nFrom, GetItemData(nTo), m_hWnd, nTo, uFlags);
+    SendDragNotify(DDLN_MOVED, nm);
+}
+
+void CDragAndDropListBox::OnItemTaken(CListBox* pSource, int nFrom, int nTo, UINT uFlags)
+{
+    NMDRAGLISTBOX nm = MakeNotify(pSource->m_hWnd, nFrom, GetItemData(nTo), m_hWnd, nTo, uFlags);
+    SendDragNotify(DDLN_TAKEN, nm);
+}
+
+void CDragAndDropListBox::OnItemGiven(CListBox* pTarget, int nFrom, int nTo, UINT uFlags)
+{
+    // The item is gone from here; its data travels with it (none if the partner is gone too).
+    const DWORD_PTR dwItemData = pTarget != NULL ? pTarget->GetItemData(nTo) : 0;
+    NMDRAGLISTBOX nm = MakeNotify(m_hWnd, nFrom, dwItemData, pTarget != NULL ? pTarget->m_hWnd : NULL, nTo, uFlags);
+    SendDragNotify(DDLN_GIVEN, nm);
+}
+
+void CDragAndDropListBox::OnDragCancelled(int nItem, UINT uReason)
+{
+    // A deleted item's index names another item now.
+    const DWORD_PTR dwItemData = uReason != DDLR_ITEMGONE && nItem >= 0 && nItem < GetCount() ? GetItemData(nItem) : 0;
+    NMDRAGLISTBOX nm = MakeNotify(m_hWnd, nItem, dwItemData, NULL, -1, 0);
+    nm.uReason = uReason;
+    SendDragNotify(DDLN_DRAGCANCELLED, nm);
 }

@@ -41,6 +41,7 @@
 #include "afxwin.h"
 #include "AutoScroller.h"
 #include "CallOut.h"
+#include "DragListNotify.h"
 #include "DragSession.h"
 #include "DropMarker.h"
 #include "PartnerLink.h"
@@ -93,6 +94,24 @@ protected:
     // A style the control cannot reorder is a programmer error, reported in a Debug build.
     virtual void PreSubclassWindow() override;
 
+    // What the control asks and tells while items move (DragListNotify.h). Each one, by default,
+    // sends its WM_NOTIFY to the parent; a derived class may decide or listen without it. Any
+    // of them may run code that ends the drag, the list or this object: the control goes on
+    // only if they are still there. uFlags: DDLF_KEYBOARD for a keyboard move.
+    // May item nItem be moved at all (DDLN_BEGINDRAG)?
+    virtual BOOL CanBeginDrag(int nItem, UINT uFlags);
+    // May item nItem of pSource (this list or a partner) go in front of item nTarget of this
+    // list, -1 at its end (DDLN_CANDROP)?
+    virtual BOOL CanDrop(CListBox* pSource, int nItem, int nTarget, UINT uFlags);
+    // Item nFrom now stands at nTo (DDLN_MOVED).
+    virtual void OnItemMoved(int nFrom, int nTo, UINT uFlags);
+    // Item nFrom of pSource now stands at nTo here (DDLN_TAKEN).
+    virtual void OnItemTaken(CListBox* pSource, int nFrom, int nTo, UINT uFlags);
+    // Item nFrom of this list now stands at nTo in pTarget (DDLN_GIVEN).
+    virtual void OnItemGiven(CListBox* pTarget, int nFrom, int nTo, UINT uFlags);
+    // A drag of item nItem ended with nothing moved, for uReason, a DDLR_ code (DDLN_DRAGCANCELLED).
+    virtual void OnDragCancelled(int nItem, UINT uReason);
+
     // The state of the drag, for derived classes.
     // The picked item; -1: none.
     int GetDragIndex() const { return m_drag.DragIndex(); }
@@ -124,10 +143,19 @@ private:
     void TrackDropPosition(CPoint point);
     // The list scrolled under a still pointer: the drop position follows the pointer at once.
     void FollowPointer();
-    // The drag's marker at its drop position; none at the dragged item's own index.
+    // The drag's marker at its drop position; none at the dragged item's own index, nor where
+    // the parent refused the item.
     void ShowDragMarker();
-    // Ends a drag that will not be dropped: nothing moves, the marker goes, nobody is notified.
-    void CancelDrag();
+    // Moves the drag's drop position, asks the parent about the new place unless it answered
+    // for it already, and shows the marker accordingly. FALSE: the drag or the list ended.
+    BOOL SetDragDropIndex(int nDropIndex);
+    // Ends a drag that will not be dropped: nothing moves, the marker goes; a drag (not a mere
+    // pick) is told of with uReason unless it is 0. FALSE: the parent's handler ended the list.
+    BOOL CancelDrag(UINT uReason);
+    // Tells of a drag of item nItem that ended with nothing moved. FALSE: the list ended.
+    BOOL NotifyDragCancelled(int nItem, UINT uReason);
+    // Sends a WM_NOTIFY of the control's to the parent; its answer, 0 without a parent.
+    LRESULT SendDragNotify(UINT nCode, NMDRAGLISTBOX& nm);
     // Back to rest without a repaint: no pick, no drag, no marker.
     void EndDrag();
     // Moves the dragged item to the drop position and notifies the parent.
@@ -154,7 +182,9 @@ private:
     void MoveSelectedItem(int nDirection);
     // Moves item nFrom into a partner in front of its item nTo (-1: to the end), then notifies
     // both parents, the partner's first.
-    void GiveItem(int nFrom, CDropPartner& target, int nTo);
+    void GiveItem(int nFrom, CDropPartner& target, int nTo, UINT uFlags);
+    // Whether a keyboard move of item nFrom may go in front of nTo of pTarget (NULL: this list).
+    BOOL AllowsKeyboardMove(int nFrom, CDropPartner* pTarget, int nTo);
     // Tells the parent, as the list box itself does, that the selection may have changed.
     // FALSE: the parent's handler destroyed the window or this object.
     BOOL NotifySelChange();
@@ -165,9 +195,13 @@ private:
     virtual CCallOutChain& PartnerCallOuts() override { return m_callOuts; }
     virtual BOOL CanTakeItems() const override;
     virtual int DropPositionAt(CPoint point) override;
-    virtual void TrackPartnerDrag(CPoint point, BOOL bBeyondEdge) override;
+    virtual BOOL TrackPartnerDrag(CListBox& source, int nItem, CPoint point, BOOL bBeyondEdge) override;
     virtual void LeavePartnerDrag() override;
-    virtual BOOL AnnounceTakenItem(int nIndex) override;
+    virtual BOOL AllowsDrop(CListBox& source, int nItem, int nPosition, UINT uFlags) override;
+    virtual BOOL AnnounceTakenItem(CListBox& source, int nFrom, int nIndex, UINT uFlags) override;
+    // Asks this list's parent about a partner's item over the place the role now shows, unless
+    // it answered for it; the marker accordingly. FALSE: the list ended.
+    BOOL AnswerPartnerDrop(CListBox& source, int nItem);
 
     CCallOutChain m_callOuts;
     CDragSession m_drag;

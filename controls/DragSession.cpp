@@ -2,7 +2,8 @@
 #include <cstdlib>
 
 CDragSession::CDragSession()
-    : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_ptPress(0, 0), m_bRButtonCancelled(FALSE)
+    : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_ptPress(0, 0), m_bRButtonCancelled(FALSE),
+      m_bAnswered(FALSE), m_nAnsweredDrag(-1), m_nAnsweredDrop(-1), m_bAllowed(FALSE)
 {
 }
 
@@ -25,6 +26,15 @@ void CDragSession::Reset()
     m_nDragIndex = -1;
     m_nDropIndex = -1;
     m_bCaptured = FALSE;
+    m_bAnswered = FALSE;
+}
+
+void CDragSession::SetDropAnswer(BOOL bAllowed)
+{
+    m_bAnswered = TRUE;
+    m_nAnsweredDrag = m_nDragIndex;
+    m_nAnsweredDrop = m_nDropIndex;
+    m_bAllowed = bAllowed;
 }
 
 BOOL CDragSession::IsBeyondDragRect(CPoint point, SIZE sizeDrag) const

@@ -37,6 +37,13 @@ public:
     // Whether a point has left the drag rectangle (sizeDrag, centred on the press point).
     BOOL IsBeyondDragRect(CPoint point, SIZE sizeDrag) const;
 
+    // The parent's answer for the drop position: whether a release there would drop. Asked once
+    // per place: the answer holds while the picked item and the drop position stay.
+    BOOL IsDropAnswered() const { return m_bAnswered && m_nAnsweredDrag == m_nDragIndex && m_nAnsweredDrop == m_nDropIndex; }
+    void SetDropAnswer(BOOL bAllowed);
+    // A drop position where the item already stands needs no answer: nothing would move.
+    BOOL IsDropAllowed() const { return m_nDropIndex == m_nDragIndex || (IsDropAnswered() && m_bAllowed); }
+
     // A right press that cancelled the drag owns its button-up.
     void SetRightButtonCancel(BOOL bCancel) { m_bRButtonCancelled = bCancel; }
     BOOL IsRightButtonCancel() const { return m_bRButtonCancelled; }
@@ -58,4 +65,8 @@ private:
     BOOL m_bCaptured;           // the drag holds the mouse capture
     CPoint m_ptPress;           // where the button went down on the picked item
     BOOL m_bRButtonCancelled;   // a right press cancelled the drag; its button-up is the control's
+    BOOL m_bAnswered;           // the parent answered for m_nAnsweredDrop of m_nAnsweredDrag
+    int m_nAnsweredDrag;
+    int m_nAnsweredDrop;
+    BOOL m_bAllowed;            // its answer: a release there drops
 };

@@ -174,11 +174,12 @@ CDropPartner* CPartnerLink::PartnerOnSide(int nSide) const
     return pNearest;
 }
 
-void CPartnerLink::SetDropTarget(CDropPartner* pTarget, CPoint point, BOOL bBeyondEdge)
+BOOL CPartnerLink::SetDropTarget(CDropPartner* pTarget, int nItem, CPoint point, BOOL bBeyondEdge)
 {
     if (m_pDropTarget != NULL && m_pDropTarget != pTarget)
         m_pDropTarget->LeavePartnerDrag();
     m_pDropTarget = pTarget;
-    if (pTarget != NULL)
-        pTarget->TrackPartnerDrag(PointIn(*pTarget, point), bBeyondEdge);
+    if (pTarget == NULL)
+        return FALSE;
+    return pTarget->TrackPartnerDrag(m_self.PartnerList(), nItem, PointIn(*pTarget, point), bBeyondEdge);
 }

@@ -28,14 +28,18 @@ public:
     virtual BOOL CanTakeItems() const = 0;
     // The drop position under a client point of this list.
     virtual int DropPositionAt(CPoint point) = 0;
-    // A partner's drag is over this list at a client point of this list: the marker at the
-    // place under it; bBeyondEdge: the point is above or below the list, which scrolls.
-    virtual void TrackPartnerDrag(CPoint point, BOOL bBeyondEdge) = 0;
+    // A partner's drag of item nItem of `source` is over this list at a client point of this
+    // list: the marker at the place under it; bBeyondEdge: the point is above or below the
+    // list, which scrolls. TRUE: a release there would drop (the parent took it).
+    virtual BOOL TrackPartnerDrag(CListBox& source, int nItem, CPoint point, BOOL bBeyondEdge) = 0;
     // The partner's drag has left this list (or ended): no marker, no scrolling.
     virtual void LeavePartnerDrag() = 0;
-    // An item has been given to this list at nIndex: tells the list's parent. FALSE: the parent's
-    // handler ended the list.
-    virtual BOOL AnnounceTakenItem(int nIndex) = 0;
+    // Whether this list takes item nItem of `source` in front of its item nPosition (-1: at
+    // the end); its parent is asked unless it has answered for that place already.
+    virtual BOOL AllowsDrop(CListBox& source, int nItem, int nPosition, UINT uFlags) = 0;
+    // An item of `source` (its index nFrom there) has been given to this list at nIndex: tells
+    // the list's parent. FALSE: the parent's handler ended the list.
+    virtual BOOL AnnounceTakenItem(CListBox& source, int nFrom, int nIndex, UINT uFlags) = 0;
 
 protected:
     ~CDropPartner() {}
@@ -44,16 +48,43 @@ protected:
 class CDropTargetRole
 {
 public:
-    CDropTargetRole() : m_bActive(FALSE), m_nDropIndex(-1) {}
-    BOOL IsActive() const { return m_bActive; }
-    int DropIndex() const { return m_nDropIndex; }
-    void Enter(int nDropIndex) { m_bActive = TRUE; m_nDropIndex = nDropIndex; }
+    CDropTargetRole() : m_pSource(NULL), m_nSourceItem(-1), m_nDropIndex(-1), m_nAnswered(-1), m_bAnswered(FALSE), m_bAllowed(FALSE) {}
+
+    BOOL IsActive() const { return m_pSource != NULL; }
+    // A drag of item nItem of `source` is over this list, its drop position at nDropIndex here.
+    void Enter(CListBox& source, int nItem, int nDropIndex)
+    {
+        if (m_pSource != &source || m_nSourceItem != nItem)
+            m_bAnswered = FALSE;
+        m_pSource = &source;
+        m_nSourceItem = nItem;
+        m_nDropIndex = nDropIndex;
+    }
     void SetDropIndex(int nDropIndex) { m_nDropIndex = nDropIndex; }
-    void Leave() { m_bActive = FALSE; m_nDropIndex = -1; }
+    void Leave() { m_pSource = NULL; m_nSourceItem = -1; m_nDropIndex = -1; m_bAnswered = FALSE; }
+
+    // The list whose drag is over this one, and its dragged item.
+    CListBox* Source() const { return m_pSource; }
+    int SourceItem() const { return m_nSourceItem; }
+    int DropIndex() const { return m_nDropIndex; }
+
+    // The parent's answer for the drop position, kept while the same item stays over it.
+    BOOL IsAnswered() const { return m_bAnswered && m_nAnswered == m_nDropIndex; }
+    BOOL IsAllowed() const { return IsAnswered() && m_bAllowed; }
+    void SetAnswer(BOOL bAllowed)
+    {
+        m_bAnswered = TRUE;
+        m_nAnswered = m_nDropIndex;
+        m_bAllowed = bAllowed;
+    }
 
 private:
-    BOOL m_bActive;     // a partner's drag is over this list
-    int m_nDropIndex;   // where its item would go here: in front of this item; -1: at the end
+    CListBox* m_pSource;   // the list whose drag is over this one; NULL: none
+    int m_nSourceItem;     // the item it drags
+    int m_nDropIndex;      // where the item would go here: in front of this item; -1: at the end
+    int m_nAnswered;       // the drop position the parent answered for
+    BOOL m_bAnswered;
+    BOOL m_bAllowed;       // its answer: a release there drops
 };
 
 class CPartnerLink
@@ -88,9 +119,9 @@ public:
     // How far a point lies above or below a client area, within its width; INT_MAX elsewhere.
     static int DistanceBeyondEdge(CPoint point, const CRect& rectClient);
 
-    // The partner this list's drag is over: it tracks the point (a client point of this list);
-    // NULL leaves the one before.
-    void SetDropTarget(CDropPartner* pTarget, CPoint point = CPoint(0, 0), BOOL bBeyondEdge = FALSE);
+    // The partner this list's drag of item nItem is over: it tracks the point (a client point of
+    // this list); NULL leaves the one before. TRUE: a release there would drop.
+    BOOL SetDropTarget(CDropPartner* pTarget, int nItem = -1, CPoint point = CPoint(0, 0), BOOL bBeyondEdge = FALSE);
     CDropPartner* DropTarget() const { return m_pDropTarget; }
 
 private:
