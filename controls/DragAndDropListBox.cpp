@@ -57,10 +57,9 @@ void CDragAndDropListBox::RemovePartner(CDragAndDropListBox& other)
 
 BOOL CDragAndDropListBox::CanReorderStyle(DWORD dwStyle)
 {
-    // A sorted list puts a moved item back in its sorted place; a list with several selected
-    // items would see them lost by a move of one; without strings of its own a list gives the
-    // control no text to move.
-    if ((dwStyle & (LBS_SORT | LBS_MULTIPLESEL | LBS_EXTENDEDSEL | LBS_NODATA)) != 0)
+    // A sorted list puts a moved item back in its sorted place; without strings of its own a
+    // list gives the control no text to move. A list of several selections moves them together.
+    if ((dwStyle & (LBS_SORT | LBS_NODATA)) != 0)
         return FALSE;
     const BOOL bOwnerDrawn = (dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
     return !bOwnerDrawn || (dwStyle & LBS_HASSTRINGS) != 0;
@@ -78,8 +77,6 @@ void CDragAndDropListBox::PreSubclassWindow()
     // stays a plain list box (CanReorderStyle), with no drag and no keyboard move.
     const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE));
     ASSERT((dwStyle & LBS_SORT) == 0);
-    ASSERT((dwStyle & LBS_MULTIPLESEL) == 0);
-    ASSERT((dwStyle & LBS_EXTENDEDSEL) == 0);
     ASSERT((dwStyle & LBS_NODATA) == 0);
     ASSERT((dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0 || (dwStyle & LBS_HASSTRINGS) != 0);
     (void)dwStyle;
@@ -119,10 +116,29 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
     if (IsDragging() && !CancelDrag(DDLR_CAPTURELOST))
         return;
 
+    BOOL bOutside = FALSE;
+    const int nIndex = IndexFromPoint(point, bOutside);
+    const BOOL bOnItem = nIndex >= 0 && !bOutside;
+    CCallOut callOut(m_callOuts, *this);
+    if (CanReorder() && ItemTransfer::IsMultipleSelection(*this) && bOnItem && !bDoubleClick &&
+        (nFlags & (MK_CONTROL | MK_SHIFT)) == 0 && GetSel(nIndex) > 0)
+    {
+        // A press on a selected item of a list of several selections may be the start of a drag
+        // of all of them: the list box, which would collapse the selection at once, sees it only
+        // if the button comes up inside the drag rectangle, as the click it then is.
+        m_drag.Reset();
+        m_scroller.Stop();
+        ::SetFocus(m_hWnd);
+        if (!callOut.IsAlive() || ::GetFocus() != m_hWnd)
+            return;
+        SetCapture();
+        m_drag.Pick(nIndex, point, TRUE);
+        return;
+    }
+
     // The list box selects, takes the focus and the capture, and starts its own tracking. A
     // double-click is handed on as the press it also is, then as itself, for the list box's
     // LBN_DBLCLK: some list boxes do nothing else with it.
-    CCallOut callOut(m_callOuts, *this);
     const LPARAM lParam = MAKELPARAM(point.x, point.y);
     DefWindowProc(WM_LBUTTONDOWN, nFlags, lParam);
     if (bDoubleClick && callOut.IsAlive())
@@ -133,17 +149,22 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
 
     m_drag.Reset();
     m_scroller.Stop();
-    // Without the focus (a handler of its arrival moved it on) Esc could not end a drag.
+    // Without the focus (a handler of its arrival moved it on) Esc could not end a drag. The
+    // handlers may have changed the items too: the item under the pointer is read again.
     if (!CanReorder() || ::GetFocus() != m_hWnd)
         return;
-
-    BOOL bOutside = FALSE;
-    const int nIndex = IndexFromPoint(point, bOutside);
-    if (nIndex >= 0 && !bOutside)
+    const int nPressed = IndexFromPoint(point, bOutside);
+    if (nPressed < 0 || bOutside)
+        return;
+    if (ItemTransfer::IsMultipleSelection(*this))
     {
-        m_drag.Pick(nIndex, point);
-        SetCurSel(nIndex);
+        // What the press left selected is dragged, if the pressed item is among it.
+        if (GetSel(nPressed) > 0)
+            m_drag.Pick(nPressed, point);
+        return;
     }
+    m_drag.Pick(nPressed, point);
+    SetCurSel(nPressed);
 }
 
 int CDragAndDropListBox::IndexFromPoint(CPoint point, BOOL& bOutside) const
@@ -188,15 +209,25 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
         const SIZE sizeDrag = { ::GetSystemMetrics(SM_CXDRAG), ::GetSystemMetrics(SM_CYDRAG) };
         if (!m_drag.IsBeyondDragRect(point, sizeDrag))
             return;
-        // The parent may keep the item where it is: the gesture then stays the list box's own,
-        // as on a list the control cannot reorder.
+        // The parent may keep the items where they are: the gesture then stays the list box's
+        // own, as on a list the control cannot reorder.
         CCallOut callOut(m_callOuts, *this);
-        const BOOL bMayDrag = CanBeginDrag(m_drag.DragIndex(), 0);
+        const BOOL bBlock = ReadSelectedBlock();
+        const BOOL bMayDrag = bBlock && CanBeginDrag(m_drag.Items(*this), 0);
         if (!callOut.IsAlive())
             return;
         if (!bMayDrag || !m_drag.IsPicked() || GetCapture() != this)
         {
+            const BOOL bWithheld = m_drag.IsPressWithheld();
+            const CPoint ptPress = m_drag.PressPoint();
             m_drag.Reset();
+            if (bWithheld)
+            {
+                // The list box has not seen the press yet: it gets it now, and its tracking.
+                DefWindowProc(WM_LBUTTONDOWN, nFlags, MAKELPARAM(ptPress.x, ptPress.y));
+                if (!callOut.IsAlive())
+                    return;
+            }
             Default();
             return;
         }
@@ -207,13 +238,31 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
     TrackDropPosition(point);
 }
 
+BOOL CDragAndDropListBox::ReadSelectedBlock()
+{
+    if (!ItemTransfer::IsMultipleSelection(*this))
+        return TRUE;
+    const int nSelected = GetSelCount();
+    CFixedArray<int> selected;
+    if (nSelected < 1 || !selected.SetSize(nSelected) || GetSelItems(nSelected, selected.GetData()) != nSelected)
+        return FALSE;
+    // LB_GETSELITEMS answers in list order.
+    for (int i = 0; i < nSelected; ++i)
+    {
+        if (selected[i] == m_drag.DragIndex())
+            return m_drag.SetBlock(selected.GetData(), nSelected);
+    }
+    return FALSE;
+}
+
 BOOL CDragAndDropListBox::BeginDrag()
 {
     // The list box's own drag-select, started by the press, would move the selection and scroll
     // the list on a timer of its own, away from the drop marker. It ends as a click ends, at the
     // picked item: the list box lets the capture go and announces the selection the press made.
+    // A press it never saw has nothing to end.
     CRect rectItem;
-    if (GetItemRect(m_drag.DragIndex(), rectItem) != LB_ERR)
+    if (!m_drag.IsPressWithheld() && GetItemRect(m_drag.DragIndex(), rectItem) != LB_ERR)
     {
         CCallOut callOut(m_callOuts, *this);
         DefWindowProc(WM_LBUTTONUP, 0,
@@ -240,8 +289,8 @@ BOOL CDragAndDropListBox::BeginDrag()
 
 void CDragAndDropListBox::ShowDragMarker()
 {
-    // No marker stands at the dragged item's own index, nor where the parent refused the item.
-    if (m_drag.DropIndex() != m_drag.DragIndex() && m_drag.IsDropAllowed())
+    // No marker stands where the drop would move nothing, nor where the parent refused it.
+    if (!m_drag.IsNoMove(m_drag.DropIndex(), GetCount()) && m_drag.IsDropAllowed(GetCount()))
         m_marker.Show(m_drag.DropIndex());
     else
         m_marker.Hide();
@@ -250,11 +299,11 @@ void CDragAndDropListBox::ShowDragMarker()
 BOOL CDragAndDropListBox::SetDragDropIndex(int nDropIndex)
 {
     m_drag.SetDropIndex(nDropIndex);
-    if (nDropIndex != m_drag.DragIndex() && !m_drag.IsDropAnswered())
+    if (!m_drag.IsNoMove(nDropIndex, GetCount()) && !m_drag.IsDropAnswered())
     {
         // Asked once per place, before the marker shows it.
         CCallOut callOut(m_callOuts, *this);
-        const BOOL bAllowed = CanDrop(this, m_drag.DragIndex(), nDropIndex, 0);
+        const BOOL bAllowed = CanDrop(m_drag.Items(*this), nDropIndex, 0);
         if (!callOut.IsAlive() || !IsDragging())
             return FALSE;
         // The handler may have moved the drag on (an edit it made, a nested move).
@@ -292,7 +341,8 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
     {
         // The partner asks its parent about the place under the pointer.
         CCallOut callOut(m_callOuts, *this);
-        const BOOL bDrops = m_partners.SetDropTarget(pTarget, m_drag.DragIndex(), point, bBeyondEdge);
+        const CDraggedItems items = m_drag.Items(*this);
+        const BOOL bDrops = m_partners.SetDropTarget(pTarget, &items, point, bBeyondEdge);
         if (!callOut.IsAlive() || !IsDragging())
             return;
         if (m_partners.DropTarget() != NULL)
@@ -337,7 +387,7 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
     }
     if (!bOutside && nIndex != m_drag.DropIndex() && !SetDragDropIndex(nIndex))
         return;
-    UpdateDragCursor(bInside && m_drag.IsDropAllowed());
+    UpdateDragCursor(bInside && m_drag.IsDropAllowed(GetCount()));
 }
 
 BOOL CDragAndDropListBox::IsEndTarget(CPoint point, int nIndex, const CRect& rectClient)
@@ -407,8 +457,21 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
 {
     if (!IsDragging())
     {
+        // A press kept from the list box comes up inside the drag rectangle: a click, which the
+        // list box now gets whole (it collapses the selection to the pressed item).
+        const BOOL bWithheld = m_drag.IsPicked() && m_drag.IsPressWithheld();
+        const CPoint ptPress = m_drag.PressPoint();
         // A pick ends with its press.
         m_drag.Reset();
+        if (bWithheld)
+        {
+            if (GetCapture() == this)
+                ::ReleaseCapture();
+            CCallOut callOut(m_callOuts, *this);
+            DefWindowProc(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptPress.x, ptPress.y));
+            if (!callOut.IsAlive())
+                return;
+        }
         Default();
         return;
     }
@@ -424,20 +487,22 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
     const BOOL bInside = rectClient.PtInRect(point);
     // A release over a partner drops there, at the place under the pointer.
     CDropPartner* pTarget = bInside ? NULL : m_partners.PartnerAt(point);
-    const int nDragIndex = m_drag.DragIndex();
+    // The block stays the session's until the drag ends; a copy of the indexes goes on.
+    CFixedArray<int> block;
+    const CDraggedItems items = m_drag.CopyItems(*this, block);
     const int nTargetIndex = pTarget != NULL ? pTarget->DropPositionAt(m_partners.PointIn(*pTarget, point)) : -1;
     if (pTarget != NULL)
     {
         // The partner has answered for this place already, unless the pointer came straight to it.
         CCallOut callOut(m_callOuts, *this);
-        const BOOL bAllowed = pTarget->AllowsDrop(*this, nDragIndex, nTargetIndex, 0);
+        const BOOL bAllowed = pTarget->AllowsDrop(items, nTargetIndex, 0);
         if (!callOut.IsAlive())
             return;
         if (!bAllowed)
             pTarget = NULL;
     }
     m_partners.SetDropTarget(NULL);
-    if (bInside && m_drag.IsDropAllowed())
+    if (bInside && m_drag.IsDropAllowed(GetCount()))
     {
         // Its notification may end the window or the object: nothing follows it.
         DropDraggedItem();
@@ -448,42 +513,47 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
     InvalidateRect(NULL, TRUE);
     UpdateWindow();
     if (pTarget != NULL)
-        GiveItem(nDragIndex, *pTarget, nTargetIndex, 0);
+        GiveItems(items, *pTarget, nTargetIndex, 0);
     else
-        NotifyDragCancelled(nDragIndex, bRefused ? DDLR_REFUSED : DDLR_OUTSIDE);
+        NotifyDragCancelled(items, bRefused ? DDLR_REFUSED : DDLR_OUTSIDE);
 
     // This button-up is the control's: the list box's own tracking ended when the drag began.
 }
 
 void CDragAndDropListBox::DropDraggedItem()
 {
-    // The drag is over before the item moves: the repaint shows no marker, and the parent's
+    // The drag is over before the items move: the repaint shows no marker, and the parent's
     // handler finds the control at rest.
-    const int nDragIndex = m_drag.DragIndex();
+    CFixedArray<int> block;
+    const CDraggedItems items = m_drag.CopyItems(*this, block);
+    const BOOL bCopied = items.nCount > 0;
     const int nDropIndex = m_drag.DropIndex();
+    const int nCount = GetCount();
+    const BOOL bNoMove = m_drag.IsNoMove(nDropIndex, nCount);
     EndDrag();
 
     CCallOut callOut(m_callOuts, *this);
-    const int nCount = GetCount();
     const BOOL bNamesPlace = nDropIndex == -1 || (nDropIndex >= 0 && nDropIndex < nCount);
-    int nNew = nDragIndex;
+    int nNew = LB_ERR;
     UINT uReason = DDLR_INPLACE;
-    if (nDragIndex != nDropIndex && nDragIndex >= 0 && nDragIndex < nCount && bNamesPlace)
+    if (!bCopied || !bNamesPlace || items.nItem < 0 || items.nItem >= nCount)
     {
-        nNew = MoveItem(nDragIndex, nDropIndex);
+        uReason = DDLR_FAILED;
+    }
+    else if (!bNoMove)
+    {
+        nNew = MoveItems(items, nDropIndex);
         if (!callOut.IsAlive())
             return;
         if (nNew == LB_ERR)
             uReason = DDLR_FAILED;
     }
-    else if (nDragIndex != nDropIndex)
-    {
-        uReason = DDLR_FAILED;
-    }
-    if (nNew != LB_ERR && nNew != nDragIndex)
-        OnItemMoved(nDragIndex, nNew, 0);
+    // A single item dropped in front of the next one lands where it was: nothing moved.
+    const BOOL bMoved = nNew != LB_ERR && (items.nCount > 1 || nNew != items.nItem);
+    if (bMoved)
+        OnItemsMoved(items, nNew, 0);
     else
-        OnDragCancelled(nDragIndex, uReason);
+        OnDragCancelled(items, uReason);
     if (callOut.IsAlive())
         NotifySelChange();
 }
@@ -497,7 +567,9 @@ void CDragAndDropListBox::EndDrag()
 BOOL CDragAndDropListBox::CancelDrag(UINT uReason)
 {
     const BOOL bDrag = m_drag.IsCaptured();
-    const int nItem = m_drag.DragIndex();
+    // The indexes as they stood: the notification names the items, the session is reset.
+    CFixedArray<int> block;
+    const CDraggedItems items = m_drag.CopyItems(*this, block);
     m_partners.SetDropTarget(NULL);
     if (bDrag)
     {
@@ -512,13 +584,13 @@ BOOL CDragAndDropListBox::CancelDrag(UINT uReason)
         UpdateWindow();
     }
     EndDrag();
-    return !bDrag || uReason == 0 || NotifyDragCancelled(nItem, uReason);
+    return !bDrag || uReason == 0 || NotifyDragCancelled(items, uReason);
 }
 
-BOOL CDragAndDropListBox::NotifyDragCancelled(int nItem, UINT uReason)
+BOOL CDragAndDropListBox::NotifyDragCancelled(const CDraggedItems& items, UINT uReason)
 {
     CCallOut callOut(m_callOuts, *this);
-    OnDragCancelled(nItem, uReason);
+    OnDragCancelled(items, uReason);
     return callOut.IsAlive();
 }
 
@@ -535,11 +607,12 @@ void CDragAndDropListBox::OnRButtonDown(UINT nFlags, CPoint point)
     // The right button cancels a drag, as Esc does. Its button-up is part of that cancel: the
     // capture stays until it comes, and it gets no default processing, which would raise the
     // context menu.
-    const int nItem = m_drag.DragIndex();
+    CFixedArray<int> block;
+    const CDraggedItems items = m_drag.CopyItems(*this, block);
     CancelDrag(0);
     SetCapture();
     m_drag.SetRightButtonCancel(TRUE);
-    NotifyDragCancelled(nItem, DDLR_RBUTTON);
+    NotifyDragCancelled(items, DDLR_RBUTTON);
 }
 
 void CDragAndDropListBox::OnRButtonUp(UINT nFlags, CPoint point)
@@ -623,14 +696,17 @@ void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags
         !m_drag.IsPicked())
     {
         CDropPartner* pTarget = m_partners.PartnerOnSide(nChar == VK_LEFT ? -1 : +1);
-        const int nFrom = GetCurSel();
-        if (pTarget != NULL && nFrom != LB_ERR)
+        CFixedArray<int> block;
+        CDraggedItems items;
+        if (pTarget != NULL && ReadKeyboardBlock(block, items))
         {
-            // In front of the partner's selection, or at its end (LB_ERR is -1).
-            const int nTo = pTarget->PartnerList().GetCurSel();
+            // In front of the partner's selection (its caret in a list of several), or at its end.
+            CListBox& target = pTarget->PartnerList();
+            const int nTo = ItemTransfer::IsMultipleSelection(target) ? (target.GetSelCount() > 0 ? target.GetCaretIndex() : -1)
+                                                                      : target.GetCurSel();
             CCallOut callOut(m_callOuts, *this);
-            if (AllowsKeyboardMove(nFrom, pTarget, nTo) && callOut.IsAlive())
-                GiveItem(nFrom, *pTarget, nTo, DDLF_KEYBOARD);
+            if (AllowsKeyboardMove(items, pTarget, nTo) && callOut.IsAlive())
+                GiveItems(items, *pTarget, nTo, DDLF_KEYBOARD);
             return;
         }
     }
@@ -638,40 +714,86 @@ void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags
     if ((nChar == VK_UP || nChar == VK_DOWN) && (nFlags & KF_ALTDOWN) != 0 && CanReorder())
     {
         if (!m_drag.IsPicked())
-            MoveSelectedItem(nChar == VK_UP ? -1 : +1);
+            MoveSelectedItems(nChar == VK_UP ? -1 : +1);
         return;
     }
     Default();
 }
 
-void CDragAndDropListBox::MoveSelectedItem(int nDirection)
+BOOL CDragAndDropListBox::ReadKeyboardBlock(CFixedArray<int>& block, CDraggedItems& items)
 {
-    const int nFrom = GetCurSel();
-    const int nTo = nFrom + nDirection;
-    if (nFrom == LB_ERR || nTo < 0 || nTo >= GetCount())
-        return;
+    items.pList = this;
+    if (!ItemTransfer::IsMultipleSelection(*this))
+    {
+        const int nSel = GetCurSel();
+        if (nSel == LB_ERR || !block.SetSize(1))
+            return FALSE;
+        block[0] = nSel;
+        items.nItem = nSel;
+    }
+    else
+    {
+        const int nSelected = GetSelCount();
+        if (nSelected < 1 || !block.SetSize(nSelected) || GetSelItems(nSelected, block.GetData()) != nSelected)
+            return FALSE;
+        // The caret names the item, if it is among them.
+        const int nCaret = GetCaretIndex();
+        items.nItem = block[0];
+        for (int i = 0; i < nSelected; ++i)
+        {
+            if (block[i] == nCaret)
+                items.nItem = nCaret;
+        }
+    }
+    items.pnItems = block.GetData();
+    items.nCount = block.GetSize();
+    return TRUE;
+}
 
-    // Moving down means going in front of the item after the next one, or to the end.
-    const int nInFrontOf = nDirection < 0 ? nTo : (nTo + 1 < GetCount() ? nTo + 1 : -1);
-    CCallOut callOut(m_callOuts, *this);
-    if (!AllowsKeyboardMove(nFrom, NULL, nInFrontOf) || !callOut.IsAlive() || GetCurSel() != nFrom)
+void CDragAndDropListBox::MoveSelectedItems(int nDirection)
+{
+    CFixedArray<int> block;
+    CDraggedItems items;
+    if (!ReadKeyboardBlock(block, items))
         return;
-    const int nNew = MoveItem(nFrom, nInFrontOf);
+    // As a block: gathered in front of the item before the first, or behind the one after the
+    // last. One item moves one place; at either end nothing moves.
+    const int nFirst = block[0];
+    const int nLast = block[block.GetSize() - 1];
+    const int nCount = GetCount();
+    if ((nDirection < 0 && nFirst == 0) || (nDirection > 0 && nLast == nCount - 1))
+        return;
+    const int nInFrontOf = nDirection < 0 ? nFirst - 1 : (nLast + 2 < nCount ? nLast + 2 : -1);
+    CCallOut callOut(m_callOuts, *this);
+    if (!AllowsKeyboardMove(items, NULL, nInFrontOf) || !callOut.IsAlive())
+        return;
+    // The handler may have changed the selection: it moves what was asked about, if it still can.
+    CFixedArray<int> now;
+    CDraggedItems itemsNow;
+    if (!ReadKeyboardBlock(now, itemsNow) || now.GetSize() != block.GetSize() || itemsNow.nItem != items.nItem)
+        return;
+    const int nNew = MoveItems(items, nInFrontOf);
     if (nNew == LB_ERR || !callOut.IsAlive())
         return;
-    OnItemMoved(nFrom, nNew, DDLF_KEYBOARD);
+    OnItemsMoved(items, nNew, DDLF_KEYBOARD);
     if (!callOut.IsAlive())
         return;
 
     // Scroll only if the item was about to leave the visible rows.
+    int nShown = nNew;
+    for (int i = 0; i < items.nCount; ++i)
+    {
+        if (items.pnItems[i] == items.nItem)
+            nShown = nNew + i;
+    }
     CRect rectClient;
     GetClientRect(rectClient);
     const int nVisible = std::max(rectClient.Height() / std::max(GetItemHeight(0), 1), 1);
     const int nTopIndex = GetTopIndex();
-    if (nNew < nTopIndex)
-        SetTopIndex(nNew);
-    else if (nNew >= nTopIndex + nVisible)
-        SetTopIndex(nNew - nVisible + 1);
+    if (nShown < nTopIndex)
+        SetTopIndex(nShown);
+    else if (nShown >= nTopIndex + nVisible)
+        SetTopIndex(nShown - nVisible + 1);
 
     NotifySelChange();
 }
@@ -710,7 +832,7 @@ void CDragAndDropListBox::ScrollStep(int nDirection, int nSteps)
         {
             m_target.SetDropIndex(nDropIndex);
             CCallOut callOut(m_callOuts, *this);
-            if (!AnswerPartnerDrop(*m_target.Source(), m_target.SourceItem()) || !callOut.IsAlive() || !m_target.IsActive())
+            if (!AnswerPartnerDrop() || !callOut.IsAlive() || !m_target.IsActive())
                 return;
         }
     }
@@ -835,52 +957,52 @@ void CDragAndDropListBox::OnPaint()
 // ---------------------------------------------------------------------------------------------
 // Moving items and telling the parent
 
-int CDragAndDropListBox::MoveItem(int nFrom, int nTo)
+int CDragAndDropListBox::MoveItems(const CDraggedItems& items, int nTo)
 {
-    // An owner-drawn list measures the new item and tells of the deleted one: the parent's code
-    // runs inside.
+    // An owner-drawn list measures the new items and tells of the deleted ones: the parent's
+    // code runs inside.
     CCallOut callOut(m_callOuts, *this);
     m_bMovingItem = TRUE;
-    const int nNew = ItemTransfer::MoveItem(*this, callOut, nFrom, nTo);
+    const int nNew = ItemTransfer::MoveItems(*this, callOut, items.pnItems, items.nCount, nTo, items.nItem);
     if (callOut.IsAlive())
         m_bMovingItem = FALSE;
     return nNew;
 }
 
-void CDragAndDropListBox::GiveItem(int nFrom, CDropPartner& target, int nTo, UINT uFlags)
+void CDragAndDropListBox::GiveItems(const CDraggedItems& items, CDropPartner& target, int nTo, UINT uFlags)
 {
     // Inserting may run the parent's code (an owner-drawn list measures the item), as may the
     // selection, the deletion and the notifications. Either list may end at any of them.
     CCallOut callOut(m_callOuts, *this);
     CListBox& list = target.PartnerList();
     CCallOut targetCallOut(target.PartnerCallOuts(), list);
-    const int nNew = ItemTransfer::GiveItem(*this, callOut, nFrom, list, targetCallOut, nTo);
+    const int nNew = ItemTransfer::GiveItems(*this, callOut, items.pnItems, items.nCount, list, targetCallOut, nTo);
     if (nNew == LB_ERR)
     {
         // A drag that gave nothing ends with nothing moved.
         if (callOut.IsAlive() && targetCallOut.IsAlive() && (uFlags & DDLF_KEYBOARD) == 0)
-            OnDragCancelled(nFrom, DDLR_FAILED);
+            OnDragCancelled(items, DDLR_FAILED);
         return;
     }
-    // Both lists changed: the one that took the item tells its parent first.
+    // Both lists changed: the one that took the items tells its parent first.
     if (targetCallOut.IsAlive())
-        target.AnnounceTakenItem(*this, nFrom, nNew, uFlags);
+        target.AnnounceTakenItems(items, nNew, uFlags);
     if (!callOut.IsAlive())
         return;
-    OnItemGiven(targetCallOut.IsAlive() ? &list : NULL, nFrom, nNew, uFlags);
+    OnItemsGiven(items, targetCallOut.IsAlive() ? &list : NULL, nNew, uFlags);
     if (callOut.IsAlive())
         NotifySelChange();
 }
 
-BOOL CDragAndDropListBox::AllowsKeyboardMove(int nFrom, CDropPartner* pTarget, int nTo)
+BOOL CDragAndDropListBox::AllowsKeyboardMove(const CDraggedItems& items, CDropPartner* pTarget, int nTo)
 {
-    // The same questions a drag asks: may the item move, and may it go there.
+    // The same questions a drag asks: may the items move, and may they go there.
     CCallOut callOut(m_callOuts, *this);
-    if (!CanBeginDrag(nFrom, DDLF_KEYBOARD) || !callOut.IsAlive())
+    if (!CanBeginDrag(items, DDLF_KEYBOARD) || !callOut.IsAlive())
         return FALSE;
     if (pTarget == NULL)
-        return CanDrop(this, nFrom, nTo, DDLF_KEYBOARD) && callOut.IsAlive();
-    return pTarget->AllowsDrop(*this, nFrom, nTo, DDLF_KEYBOARD) && callOut.IsAlive();
+        return CanDrop(items, nTo, DDLF_KEYBOARD) && callOut.IsAlive();
+    return pTarget->AllowsDrop(items, nTo, DDLF_KEYBOARD) && callOut.IsAlive();
 }
 
 BOOL CDragAndDropListBox::NotifySelChange()
@@ -910,7 +1032,7 @@ int CDragAndDropListBox::DropPositionAt(CPoint point)
     return nIndex;
 }
 
-BOOL CDragAndDropListBox::TrackPartnerDrag(CListBox& source, int nItem, CPoint point, BOOL bBeyondEdge)
+BOOL CDragAndDropListBox::TrackPartnerDrag(const CDraggedItems& items, CPoint point, BOOL bBeyondEdge)
 {
     CRect rectClient;
     GetClientRect(rectClient);
@@ -922,8 +1044,8 @@ BOOL CDragAndDropListBox::TrackPartnerDrag(CListBox& source, int nItem, CPoint p
         const int nDropIndex = DropPositionAt(ptAt);
         if (!m_target.IsActive() || nDropIndex != m_target.DropIndex())
         {
-            m_target.Enter(source, nItem, nDropIndex);
-            if (!AnswerPartnerDrop(source, nItem) || !m_target.IsActive())
+            m_target.Enter(items, nDropIndex);
+            if (!AnswerPartnerDrop() || !m_target.IsActive())
                 return FALSE;
         }
     }
@@ -938,13 +1060,13 @@ BOOL CDragAndDropListBox::TrackPartnerDrag(CListBox& source, int nItem, CPoint p
     return FALSE;
 }
 
-BOOL CDragAndDropListBox::AnswerPartnerDrop(CListBox& source, int nItem)
+BOOL CDragAndDropListBox::AnswerPartnerDrop()
 {
     const int nDropIndex = m_target.DropIndex();
     if (!m_target.IsAnswered())
     {
         CCallOut callOut(m_callOuts, *this);
-        const BOOL bAllowed = CanDrop(&source, nItem, nDropIndex, 0);
+        const BOOL bAllowed = CanDrop(m_target.Items(), nDropIndex, 0);
         if (!callOut.IsAlive())
             return FALSE;
         if (!m_target.IsActive() || m_target.DropIndex() != nDropIndex)
@@ -958,12 +1080,12 @@ BOOL CDragAndDropListBox::AnswerPartnerDrop(CListBox& source, int nItem)
     return TRUE;
 }
 
-BOOL CDragAndDropListBox::AllowsDrop(CListBox& source, int nItem, int nPosition, UINT uFlags)
+BOOL CDragAndDropListBox::AllowsDrop(const CDraggedItems& items, int nPosition, UINT uFlags)
 {
-    if ((uFlags & DDLF_KEYBOARD) == 0 && m_target.IsActive() && m_target.Source() == &source &&
-        m_target.SourceItem() == nItem && m_target.DropIndex() == nPosition && m_target.IsAnswered())
+    if ((uFlags & DDLF_KEYBOARD) == 0 && m_target.IsActive() && m_target.IsFor(items) &&
+        m_target.DropIndex() == nPosition && m_target.IsAnswered())
         return m_target.IsAllowed();
-    return CanDrop(&source, nItem, nPosition, uFlags);
+    return CanDrop(items, nPosition, uFlags);
 }
 
 void CDragAndDropListBox::LeavePartnerDrag()
@@ -979,82 +1101,79 @@ void CDragAndDropListBox::LeavePartnerDrag()
     m_target.Leave();
 }
 
-BOOL CDragAndDropListBox::AnnounceTakenItem(CListBox& source, int nFrom, int nIndex, UINT uFlags)
+BOOL CDragAndDropListBox::AnnounceTakenItems(const CDraggedItems& items, int nIndex, UINT uFlags)
 {
     CCallOut callOut(m_callOuts, *this);
-    OnItemTaken(&source, nFrom, nIndex, uFlags);
+    OnItemsTaken(items, nIndex, uFlags);
     return callOut.IsAlive() && NotifySelChange();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Questions and news for the parent
 
-LRESULT CDragAndDropListBox::SendDragNotify(UINT nCode, NMDRAGLISTBOX& nm)
+LRESULT CDragAndDropListBox::SendDragNotify(UINT nCode, const CDraggedItems& items, CListBox* pDataList, int nDataFirst,
+                                            HWND hwndTarget, int nTarget, UINT uFlags, UINT uReason)
 {
     // Sent, not posted: the parent's handler has run when this returns.
     const HWND hParent = ::GetParent(m_hWnd);
     if (hParent == NULL)
         return 0;
+    // The items' data as they stand now: in their list before a move, where they went after it.
+    CFixedArray<DWORD_PTR> data;
+    if (!data.SetSize(items.nCount))
+        return 0;
+    NMDRAGLISTBOX nm;
+    ::ZeroMemory(&nm, sizeof(nm));
+    for (int i = 0; i < items.nCount; ++i)
+    {
+        data[i] = pDataList != NULL ? pDataList->GetItemData(nDataFirst < 0 ? items.pnItems[i] : nDataFirst + i) : 0;
+        if (items.pnItems[i] == items.nItem)
+            nm.dwItemData = data[i];
+    }
     nm.hdr.hwndFrom = m_hWnd;
     nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
     nm.hdr.code = nCode;
+    nm.hwndSource = items.pList != NULL ? items.pList->m_hWnd : NULL;
+    nm.iItem = items.nItem;
+    nm.cItems = items.nCount;
+    nm.piItems = items.pnItems;
+    nm.pdwItemData = data.GetData();
+    nm.hwndTarget = hwndTarget;
+    nm.iTarget = nTarget;
+    nm.uFlags = uFlags;
+    nm.uReason = uReason;
     return ::SendMessage(hParent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
 }
 
-namespace
+BOOL CDragAndDropListBox::CanBeginDrag(const CDraggedItems& items, UINT uFlags)
 {
-    NMDRAGLISTBOX MakeNotify(HWND hwndSource, int iItem, DWORD_PTR dwItemData, HWND hwndTarget, int iTarget, UINT uFlags)
-    {
-        NMDRAGLISTBOX nm;
-        ::ZeroMemory(&nm, sizeof(nm));
-        nm.hwndSource = hwndSource;
-        nm.iItem = iItem;
-        nm.dwItemData = dwItemData;
-        nm.cItems = 1;
-        nm.hwndTarget = hwndTarget;
-        nm.iTarget = iTarget;
-        nm.uFlags = uFlags;
-        return nm;
-    }
+    return SendDragNotify(DDLN_BEGINDRAG, items, this, -1, NULL, -1, uFlags) == 0;
 }
 
-BOOL CDragAndDropListBox::CanBeginDrag(int nItem, UINT uFlags)
+BOOL CDragAndDropListBox::CanDrop(const CDraggedItems& items, int nTarget, UINT uFlags)
 {
-    NMDRAGLISTBOX nm = MakeNotify(m_hWnd, nItem, GetItemData(nItem), NULL, -1, uFlags);
-    return SendDragNotify(DDLN_BEGINDRAG, nm) == 0;
+    return SendDragNotify(DDLN_CANDROP, items, items.pList, -1, m_hWnd, nTarget, uFlags) == 0;
 }
 
-BOOL CDragAndDropListBox::CanDrop(CListBox* pSource, int nItem, int nTarget, UINT uFlags)
+void CDragAndDropListBox::OnItemsMoved(const CDraggedItems& items, int nTo, UINT uFlags)
 {
-    NMDRAGLISTBOX nm = MakeNotify(pSource->m_hWnd, nItem, pSource->GetItemData(nItem), m_hWnd, nTarget, uFlags);
-    return SendDragNotify(DDLN_CANDROP, nm) == 0;
+    SendDragNotify(DDLN_MOVED, items, this, nTo, m_hWnd, nTo, uFlags);
 }
 
-void CDragAndDropListBox::OnItemMoved(int nFrom, int nTo, UINT uFlags)
+void CDragAndDropListBox::OnItemsTaken(const CDraggedItems& items, int nTo, UINT uFlags)
 {
-    NMDRAGLISTBOX nm = MakeNotify(m_hWnd, nFrom, GetItemData(nTo), m_hWnd, nTo, uFlags);
-    SendDragNotify(DDLN_MOVED, nm);
+    SendDragNotify(DDLN_TAKEN, items, this, nTo, m_hWnd, nTo, uFlags);
 }
 
-void CDragAndDropListBox::OnItemTaken(CListBox* pSource, int nFrom, int nTo, UINT uFlags)
+void CDragAndDropListBox::OnItemsGiven(const CDraggedItems& items, CListBox* pTarget, int nTo, UINT uFlags)
 {
-    NMDRAGLISTBOX nm = MakeNotify(pSource->m_hWnd, nFrom, GetItemData(nTo), m_hWnd, nTo, uFlags);
-    SendDragNotify(DDLN_TAKEN, nm);
+    // The items are gone from here; their data travels with them (none if the partner is gone).
+    SendDragNotify(DDLN_GIVEN, items, pTarget, nTo, pTarget != NULL ? pTarget->m_hWnd : NULL, nTo, uFlags);
 }
 
-void CDragAndDropListBox::OnItemGiven(CListBox* pTarget, int nFrom, int nTo, UINT uFlags)
+void CDragAndDropListBox::OnDragCancelled(const CDraggedItems& items, UINT uReason)
 {
-    // The item is gone from here; its data travels with it (none if the partner is gone too).
-    const DWORD_PTR dwItemData = pTarget != NULL ? pTarget->GetItemData(nTo) : 0;
-    NMDRAGLISTBOX nm = MakeNotify(m_hWnd, nFrom, dwItemData, pTarget != NULL ? pTarget->m_hWnd : NULL, nTo, uFlags);
-    SendDragNotify(DDLN_GIVEN, nm);
-}
-
-void CDragAndDropListBox::OnDragCancelled(int nItem, UINT uReason)
-{
-    // A deleted item's index names another item now.
-    const DWORD_PTR dwItemData = uReason != DDLR_ITEMGONE && nItem >= 0 && nItem < GetCount() ? GetItemData(nItem) : 0;
-    NMDRAGLISTBOX nm = MakeNotify(m_hWnd, nItem, dwItemData, NULL, -1, 0);
-    nm.uReason = uReason;
-    SendDragNotify(DDLN_DRAGCANCELLED, nm);
+    // A deleted item's index names another item now, or none.
+    const BOOL bIndexesHold = uReason != DDLR_ITEMGONE && (items.nCount == 0 || items.pnItems[items.nCount - 1] < GetCount());
+    SendDragNotify(DDLN_DRAGCANCELLED, items, bIndexesHold ? this : NULL, -1, NULL, -1, 0, uReason);
 }

@@ -98,19 +98,20 @@ protected:
     // sends its WM_NOTIFY to the parent; a derived class may decide or listen without it. Any
     // of them may run code that ends the drag, the list or this object: the control goes on
     // only if they are still there. uFlags: DDLF_KEYBOARD for a keyboard move.
-    // May item nItem be moved at all (DDLN_BEGINDRAG)?
-    virtual BOOL CanBeginDrag(int nItem, UINT uFlags);
-    // May item nItem of pSource (this list or a partner) go in front of item nTarget of this
-    // list, -1 at its end (DDLN_CANDROP)?
-    virtual BOOL CanDrop(CListBox* pSource, int nItem, int nTarget, UINT uFlags);
-    // Item nFrom now stands at nTo (DDLN_MOVED).
-    virtual void OnItemMoved(int nFrom, int nTo, UINT uFlags);
-    // Item nFrom of pSource now stands at nTo here (DDLN_TAKEN).
-    virtual void OnItemTaken(CListBox* pSource, int nFrom, int nTo, UINT uFlags);
-    // Item nFrom of this list now stands at nTo in pTarget (DDLN_GIVEN).
-    virtual void OnItemGiven(CListBox* pTarget, int nFrom, int nTo, UINT uFlags);
-    // A drag of item nItem ended with nothing moved, for uReason, a DDLR_ code (DDLN_DRAGCANCELLED).
-    virtual void OnDragCancelled(int nItem, UINT uReason);
+    // `items` are this list's own, or a partner's; their indexes are those before the move.
+    // May these items of this list be moved at all (DDLN_BEGINDRAG)?
+    virtual BOOL CanBeginDrag(const CDraggedItems& items, UINT uFlags);
+    // May the items (of this list or a partner) go in front of item nTarget of this list, -1 at
+    // its end (DDLN_CANDROP)?
+    virtual BOOL CanDrop(const CDraggedItems& items, int nTarget, UINT uFlags);
+    // The items of this list now stand from nTo on, in their order (DDLN_MOVED).
+    virtual void OnItemsMoved(const CDraggedItems& items, int nTo, UINT uFlags);
+    // A partner's items now stand here from nTo on (DDLN_TAKEN).
+    virtual void OnItemsTaken(const CDraggedItems& items, int nTo, UINT uFlags);
+    // The items of this list now stand in pTarget from nTo on (DDLN_GIVEN).
+    virtual void OnItemsGiven(const CDraggedItems& items, CListBox* pTarget, int nTo, UINT uFlags);
+    // A drag ended with nothing moved, for uReason, a DDLR_ code (DDLN_DRAGCANCELLED).
+    virtual void OnDragCancelled(const CDraggedItems& items, UINT uReason);
 
     // The state of the drag, for derived classes.
     // The picked item; -1: none.
@@ -152,10 +153,15 @@ private:
     // Ends a drag that will not be dropped: nothing moves, the marker goes; a drag (not a mere
     // pick) is told of with uReason unless it is 0. FALSE: the parent's handler ended the list.
     BOOL CancelDrag(UINT uReason);
-    // Tells of a drag of item nItem that ended with nothing moved. FALSE: the list ended.
-    BOOL NotifyDragCancelled(int nItem, UINT uReason);
-    // Sends a WM_NOTIFY of the control's to the parent; its answer, 0 without a parent.
-    LRESULT SendDragNotify(UINT nCode, NMDRAGLISTBOX& nm);
+    // Tells of a drag of `items` that ended with nothing moved. FALSE: the list ended.
+    BOOL NotifyDragCancelled(const CDraggedItems& items, UINT uReason);
+    // Sends a WM_NOTIFY of the control's to the parent about `items`, with the data of nCount
+    // items of pDataList from nDataFirst on; its answer, 0 without a parent.
+    LRESULT SendDragNotify(UINT nCode, const CDraggedItems& items, CListBox* pDataList, int nDataFirst,
+                           HWND hwndTarget, int nTarget, UINT uFlags, UINT uReason = 0);
+    // The items a press on a list of several selections drags: every selected item, which
+    // must include the picked one. FALSE: no block (the picked item is not selected).
+    BOOL ReadSelectedBlock();
     // Back to rest without a repaint: no pick, no drag, no marker.
     void EndDrag();
     // Moves the dragged item to the drop position and notifies the parent.
@@ -175,16 +181,18 @@ private:
     // At the end of a drag: the pointer the list box itself shows.
     void RestoreCursor();
 
-    // Moves item nFrom in front of item nTo (-1: to the end), selects it and returns its new
-    // index; LB_ERR with the list untouched if it could not be moved.
-    int MoveItem(int nFrom, int nTo);
-    // The keyboard move: the selected item one place up (-1) or down (+1).
-    void MoveSelectedItem(int nDirection);
-    // Moves item nFrom into a partner in front of its item nTo (-1: to the end), then notifies
+    // Moves the items in front of item nTo (-1: to the end), selects them and returns the new
+    // index of the first; LB_ERR with the list untouched if they could not be moved.
+    int MoveItems(const CDraggedItems& items, int nTo);
+    // The keyboard move: the selected items one place up (-1) or down (+1).
+    void MoveSelectedItems(int nDirection);
+    // Moves the items into a partner in front of its item nTo (-1: to the end), then notifies
     // both parents, the partner's first.
-    void GiveItem(int nFrom, CDropPartner& target, int nTo, UINT uFlags);
-    // Whether a keyboard move of item nFrom may go in front of nTo of pTarget (NULL: this list).
-    BOOL AllowsKeyboardMove(int nFrom, CDropPartner* pTarget, int nTo);
+    void GiveItems(const CDraggedItems& items, CDropPartner& target, int nTo, UINT uFlags);
+    // Whether a keyboard move of the items may go in front of nTo of pTarget (NULL: this list).
+    BOOL AllowsKeyboardMove(const CDraggedItems& items, CDropPartner* pTarget, int nTo);
+    // The selected items, for a keyboard move; FALSE if none is.
+    BOOL ReadKeyboardBlock(CFixedArray<int>& block, CDraggedItems& items);
     // Tells the parent, as the list box itself does, that the selection may have changed.
     // FALSE: the parent's handler destroyed the window or this object.
     BOOL NotifySelChange();
@@ -195,13 +203,13 @@ private:
     virtual CCallOutChain& PartnerCallOuts() override { return m_callOuts; }
     virtual BOOL CanTakeItems() const override;
     virtual int DropPositionAt(CPoint point) override;
-    virtual BOOL TrackPartnerDrag(CListBox& source, int nItem, CPoint point, BOOL bBeyondEdge) override;
+    virtual BOOL TrackPartnerDrag(const CDraggedItems& items, CPoint point, BOOL bBeyondEdge) override;
     virtual void LeavePartnerDrag() override;
-    virtual BOOL AllowsDrop(CListBox& source, int nItem, int nPosition, UINT uFlags) override;
-    virtual BOOL AnnounceTakenItem(CListBox& source, int nFrom, int nIndex, UINT uFlags) override;
-    // Asks this list's parent about a partner's item over the place the role now shows, unless
+    virtual BOOL AllowsDrop(const CDraggedItems& items, int nPosition, UINT uFlags) override;
+    virtual BOOL AnnounceTakenItems(const CDraggedItems& items, int nIndex, UINT uFlags) override;
+    // Asks this list's parent about a partner's items over the place the role now shows, unless
     // it answered for it; the marker accordingly. FALSE: the list ended.
-    BOOL AnswerPartnerDrop(CListBox& source, int nItem);
+    BOOL AnswerPartnerDrop();
 
     CCallOutChain m_callOuts;
     CDragSession m_drag;

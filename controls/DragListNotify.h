@@ -18,12 +18,11 @@
 //                       in front of iTarget (-1: at the end)? Refused, that place shows no
 //                       marker, the pointer is the "unavailable" one and a release there
 //                       cancels. Asked once while the pointer stays in the same place.
-//   DDLN_MOVED          tells: an item moved within the list, from iItem to its new index
-//                       iTarget.
-//   DDLN_TAKEN          tells the list that took an item from a partner (hwndSource, iItem):
-//                       it stands at iTarget now.
-//   DDLN_GIVEN          tells the list that gave an item (its iItem, now gone) to a partner
-//                       (hwndTarget), where it stands at iTarget.
+//   DDLN_MOVED          tells: items moved within the list, from piItems to iTarget on.
+//   DDLN_TAKEN          tells the list that took items from a partner (hwndSource, piItems):
+//                       they stand from iTarget on now.
+//   DDLN_GIVEN          tells the list that gave items (its piItems, now gone) to a partner
+//                       (hwndTarget), where they stand from iTarget on.
 //   DDLN_DRAGCANCELLED  tells: a drag ended with nothing moved; uReason says why.
 //
 // Each "told" notification comes before the LBN_SELCHANGE that follows every drop and every
@@ -55,16 +54,22 @@
 #define DDLR_ITEMGONE       8u   // the dragged item was deleted, or the list emptied
 #define DDLR_FAILED         9u   // the item could not be inserted; nothing was lost
 
+// In a list of several selections a drag carries every selected item, in list order; piItems
+// and pdwItemData then list them all (cItems of each, valid while the notification is handled).
+// For one item they point to iItem and dwItemData.
 struct NMDRAGLISTBOX
 {
-    NMHDR hdr;              // the list that notifies: its window, its id, the code
-    HWND hwndSource;        // the list the item comes from
-    int iItem;              // its index there (before it moved)
-    DWORD_PTR dwItemData;   // its item data
-    int cItems;             // how many items move together
-    HWND hwndTarget;        // the list it goes to, or would go to
-    int iTarget;            // asks: in front of this item, -1 at the end; tells: its new index
-    UINT uFlags;            // DDLF_*
-    UINT uReason;           // DDLN_DRAGCANCELLED: DDLR_*
+    NMHDR hdr;                      // the list that notifies: its window, its id, the code
+    HWND hwndSource;                // the list the items come from
+    int iItem;                      // the pressed (or caret) item's index there, before the move
+    DWORD_PTR dwItemData;           // its item data
+    int cItems;                     // how many items move together
+    const int* piItems;             // their indexes in hwndSource before the move, ascending
+    const DWORD_PTR* pdwItemData;   // their item data, in the same order
+    HWND hwndTarget;                // the list they go to, or would go to
+    int iTarget;                    // asks: in front of this item, -1 at the end; tells: the
+                                    // new index of the first of them
+    UINT uFlags;                    // DDLF_*
+    UINT uReason;                   // DDLN_DRAGCANCELLED: DDLR_*
 };
 typedef NMDRAGLISTBOX* LPNMDRAGLISTBOX;

@@ -3,16 +3,66 @@
 
 CDragSession::CDragSession()
     : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_ptPress(0, 0), m_bRButtonCancelled(FALSE),
-      m_bAnswered(FALSE), m_nAnsweredDrag(-1), m_nAnsweredDrop(-1), m_bAllowed(FALSE)
+      m_bPressWithheld(FALSE), m_bAnswered(FALSE), m_nAnsweredDrag(-1), m_nAnsweredDrop(-1), m_bAllowed(FALSE)
 {
 }
 
-void CDragSession::Pick(int nIndex, CPoint ptPress)
+void CDragSession::Pick(int nIndex, CPoint ptPress, BOOL bWithheld)
 {
     m_nDragIndex = nIndex;
     m_nDropIndex = -1;
     m_bCaptured = FALSE;
     m_ptPress = ptPress;
+    m_bPressWithheld = bWithheld;
+    m_bAnswered = FALSE;
+    if (m_block.SetSize(1))
+        m_block[0] = nIndex;
+}
+
+BOOL CDragSession::SetBlock(const int* pnIndexes, int nCount)
+{
+    CFixedArray<int> block;
+    if (nCount < 1 || !block.SetSize(nCount))
+        return FALSE;
+    for (int i = 0; i < nCount; ++i)
+        block[i] = pnIndexes[i];
+    m_block.Swap(block);
+    return TRUE;
+}
+
+CDraggedItems CDragSession::CopyItems(CListBox& list, CFixedArray<int>& block) const
+{
+    CDraggedItems items = Items(list);
+    const BOOL bCopied = block.SetSize(m_block.GetSize());
+    for (int i = 0; bCopied && i < block.GetSize(); ++i)
+        block[i] = m_block[i];
+    items.pnItems = block.GetData();
+    items.nCount = block.GetSize();
+    return items;
+}
+
+BOOL CDragSession::IsInBlock(int nIndex) const
+{
+    for (int i = 0; i < m_block.GetSize(); ++i)
+    {
+        if (m_block[i] == nIndex)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CDragSession::DropChangesNothing(int nDropIndex, int nCount) const
+{
+    const int nSize = m_block.GetSize();
+    if (nSize == 0)
+        return TRUE;
+    const int nFirst = m_block[0];
+    const int nLast = m_block[nSize - 1];
+    // Only neighbours stay in place, and only in front of one of themselves or the next item.
+    if (nLast - nFirst + 1 != nSize)
+        return FALSE;
+    const int nDrop = nDropIndex == -1 ? nCount : nDropIndex;
+    return nDrop >= nFirst && nDrop <= nLast + 1;
 }
 
 void CDragSession::BeginDrag()
@@ -27,6 +77,8 @@ void CDragSession::Reset()
     m_nDropIndex = -1;
     m_bCaptured = FALSE;
     m_bAnswered = FALSE;
+    m_bPressWithheld = FALSE;
+    m_block.SetSize(0);
 }
 
 void CDragSession::SetDropAnswer(BOOL bAllowed)
@@ -67,8 +119,8 @@ CDragSession::EEditResult CDragSession::FollowEdit(UINT message, WPARAM wParam, 
         if (lResult == LB_ERR)
             return editNone;
         nDeleted = static_cast<int>(wParam);
-        if (nDeleted == m_nDragIndex)
-            return editEnds;   // the picked item is gone: the drag ends as a release outside would
+        if (nDeleted == m_nDragIndex || IsInBlock(nDeleted))
+            return editEnds;   // a dragged item is gone: the drag ends as a release outside would
         break;
     case LB_SETCOUNT:
         return lResult == LB_ERR ? editNone : editEnds;
@@ -78,6 +130,13 @@ CDragSession::EEditResult CDragSession::FollowEdit(UINT message, WPARAM wParam, 
         return editNone;
     }
 
+    for (int i = 0; i < m_block.GetSize(); ++i)
+    {
+        if (nInserted != -1 && nInserted <= m_block[i])
+            ++m_block[i];
+        if (nDeleted != -1 && nDeleted < m_block[i])
+            --m_block[i];
+    }
     if (nInserted != -1)
     {
         if (nInserted <= m_nDragIndex)

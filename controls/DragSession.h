@@ -2,20 +2,44 @@
 // It owns the press point, the picked item, the drop position, whether the drag holds the mouse
 // capture, and whether a right press cancelled it; Reset() is the one way back to rest. It also
 // follows the host's edits of the items (insertions and deletions anywhere in the list), so that
-// the pick and the drop position stay on the same items. Plain state and arithmetic: it sends
-// nothing to any window.
+// the pick and the drop position stay on the same items. In a multiple-selection list the drag
+// carries a block: the selected items, in their list order, the picked one among them. Plain
+// state and arithmetic: it sends nothing to any window.
 //
 // Owned by CDragAndDropListBox, which alone changes it.
 #pragma once
 #include "afxwin.h"
+#include "FixedArray.h"
+
+// The items of a drag (or of a keyboard move) as other lists and the parent see them: the list
+// they come from, the picked item, and all of them, ascending.
+struct CDraggedItems
+{
+    CListBox* pList;
+    int nItem;
+    const int* pnItems;
+    int nCount;
+};
 
 class CDragSession
 {
 public:
     CDragSession();
 
-    // A press on item nIndex at ptPress: the item is picked, no drag yet.
-    void Pick(int nIndex, CPoint ptPress);
+    // A press on item nIndex at ptPress: the item is picked, no drag yet; it is the block.
+    // bWithheld: the press was kept from the list box (on a selected item of a multiple-
+    // selection list), which gets it as a click if the button comes up inside the drag rectangle.
+    void Pick(int nIndex, CPoint ptPress, BOOL bWithheld = FALSE);
+    BOOL IsPressWithheld() const { return m_bPressWithheld; }
+    // The items the drag carries, ascending; they must include the picked one. FALSE, with the
+    // block left as it was, if there is no memory for it.
+    BOOL SetBlock(const int* pnIndexes, int nCount);
+    int BlockSize() const { return m_block.GetSize(); }
+    const int* Block() const { return m_block.GetData(); }
+    BOOL IsInBlock(int nIndex) const;
+    // Whether a drop at nDropIndex in a list of nCount items would leave every item where it is:
+    // a block of neighbours dropped in front of one of its own items or of the item after it.
+    BOOL DropChangesNothing(int nDropIndex, int nCount) const;
     // The pick becomes a drag holding the capture; the drop position starts on the picked item.
     void BeginDrag();
     // The capture is about to be let go by the drag itself: the change of capture that follows is
@@ -42,7 +66,22 @@ public:
     BOOL IsDropAnswered() const { return m_bAnswered && m_nAnsweredDrag == m_nDragIndex && m_nAnsweredDrop == m_nDropIndex; }
     void SetDropAnswer(BOOL bAllowed);
     // A drop position where the item already stands needs no answer: nothing would move.
-    BOOL IsDropAllowed() const { return m_nDropIndex == m_nDragIndex || (IsDropAnswered() && m_bAllowed); }
+    BOOL IsDropAllowed(int nCount) const { return IsNoMove(m_nDropIndex, nCount) || (IsDropAnswered() && m_bAllowed); }
+    // A drop position that asks nothing and shows no marker: the picked item's own place, or, for
+    // a block of several, a place where the drop would leave every item where it is.
+    BOOL IsNoMove(int nDropIndex, int nCount) const
+    {
+        return m_block.GetSize() <= 1 ? nDropIndex == m_nDragIndex : DropChangesNothing(nDropIndex, nCount);
+    }
+    // The dragged items of this list, their indexes copied into `block`, which outlives a
+    // Reset(): for the news that follow a drag's end. No items if there is no memory for them.
+    CDraggedItems CopyItems(CListBox& list, CFixedArray<int>& block) const;
+    // The dragged items of this list.
+    CDraggedItems Items(CListBox& list) const
+    {
+        const CDraggedItems items = { &list, m_nDragIndex, m_block.GetData(), m_block.GetSize() };
+        return items;
+    }
 
     // A right press that cancelled the drag owns its button-up.
     void SetRightButtonCancel(BOOL bCancel) { m_bRButtonCancelled = bCancel; }
@@ -65,6 +104,8 @@ private:
     BOOL m_bCaptured;           // the drag holds the mouse capture
     CPoint m_ptPress;           // where the button went down on the picked item
     BOOL m_bRButtonCancelled;   // a right press cancelled the drag; its button-up is the control's
+    BOOL m_bPressWithheld;      // the list box has not seen the press
+    CFixedArray<int> m_block;   // the dragged items, ascending
     BOOL m_bAnswered;           // the parent answered for m_nAnsweredDrop of m_nAnsweredDrag
     int m_nAnsweredDrag;
     int m_nAnsweredDrop;

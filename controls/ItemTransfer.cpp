@@ -38,35 +38,111 @@ int InsertCopy(CListBox& list, CItemCopy& item, int nTo)
     return nNew < 0 ? LB_ERR : nNew;
 }
 
-int MoveItem(CListBox& list, CCallOut& alive, int nFrom, int nTo)
+BOOL IsMultipleSelection(const CListBox& list)
+{
+    // Asked of the list box itself: it keeps the selection model it was made with, whatever the
+    // style says later. A list of one selection answers LB_GETSELCOUNT with LB_ERR.
+    return list.GetSelCount() != LB_ERR;
+}
+
+void SelectBlock(CListBox& list, int nFirst, int nCount, int nCaret)
+{
+    if (!IsMultipleSelection(list))
+    {
+        list.SetCurSel(nFirst);
+        return;
+    }
+    list.SetSel(-1, FALSE);
+    for (int i = 0; i < nCount; ++i)
+        list.SetSel(nFirst + i, TRUE);
+    list.SetCaretIndex(nCaret, FALSE);
+}
+
+namespace
+{
+    // Copies of the items at pnFrom, read before anything changes.
+    BOOL CopyItems(const CListBox& list, const int* pnFrom, int nCount, CFixedArray<CItemCopy>& items)
+    {
+        if (!items.SetSize(nCount))
+            return FALSE;
+        for (int i = 0; i < nCount; ++i)
+        {
+            if (!CopyItem(list, pnFrom[i], items[i]))
+                return FALSE;
+        }
+        return TRUE;
+    }
+
+    // Inserts the copies in order in front of item nTo (-1: at the end); the index of the first,
+    // or LB_ERR with the list as it was. FALSE in bAlive: the list ended meanwhile.
+    int InsertCopies(CListBox& list, CCallOut& alive, CFixedArray<CItemCopy>& items, int nTo, BOOL& bAlive)
+    {
+        int nFirst = LB_ERR;
+        for (int i = 0; i < items.GetSize(); ++i)
+        {
+            const int nNew = InsertCopy(list, items[i], nTo == -1 ? -1 : nTo + i);
+            bAlive = alive.IsAlive();
+            if (!bAlive)
+                return LB_ERR;
+            if (nNew == LB_ERR)
+            {
+                // The ones already in go out again, without their data: it is still the originals'.
+                for (int j = i - 1; j >= 0; --j)
+                {
+                    list.SetItemData(nFirst + j, 0);
+                    list.DeleteString(static_cast<UINT>(nFirst + j));
+                    bAlive = alive.IsAlive();
+                    if (!bAlive)
+                        return LB_ERR;
+                }
+                return LB_ERR;
+            }
+            if (i == 0)
+                nFirst = nNew;
+        }
+        return nFirst;
+    }
+}
+
+int MoveItems(CListBox& list, CCallOut& alive, const int* pnFrom, int nCount, int nTo, int nCaretFrom)
 {
     // Read first: a failure here leaves the list as it was.
-    CItemCopy item;
-    if (!CopyItem(list, nFrom, item))
+    CFixedArray<CItemCopy> items;
+    if (nCount < 1 || !CopyItems(list, pnFrom, nCount, items))
         return LB_ERR;
 
     list.SendMessage(WM_SETREDRAW, FALSE);
     const int nTopIndex = list.GetTopIndex();
 
-    // The copy goes in before the original comes out, in both directions.
-    int nNew = InsertCopy(list, item, nTo);
-    if (!alive.IsAlive())
+    // The copies go in before the originals come out, in both directions.
+    BOOL bAlive = TRUE;
+    const int nInserted = InsertCopies(list, alive, items, nTo, bAlive);
+    if (!bAlive)
         return LB_ERR;
-    if (nNew >= 0)
+    int nFirst = LB_ERR;
+    int nCaret = LB_ERR;
+    if (nInserted != LB_ERR)
     {
-        const int nOld = nNew <= nFrom ? nFrom + 1 : nFrom;
-        // The copy carries the data now.
-        list.SetItemData(nOld, 0);
-        list.DeleteString(static_cast<UINT>(nOld));
-        if (!alive.IsAlive())
-            return LB_ERR;
-        if (nOld < nNew)
-            --nNew;
-        list.SetCurSel(nNew);
-    }
-    else
-    {
-        nNew = LB_ERR;
+        // The originals at or after the copies moved down by nCount; the copies carry the data.
+        int nBefore = 0;
+        for (int i = nCount - 1; i >= 0; --i)
+        {
+            const int nOld = pnFrom[i] >= nInserted ? pnFrom[i] + nCount : pnFrom[i];
+            if (pnFrom[i] < nInserted)
+                ++nBefore;
+            list.SetItemData(nOld, 0);
+            list.DeleteString(static_cast<UINT>(nOld));
+            if (!alive.IsAlive())
+                return LB_ERR;
+        }
+        nFirst = nInserted - nBefore;
+        nCaret = nFirst;
+        for (int i = 0; i < nCount; ++i)
+        {
+            if (pnFrom[i] == nCaretFrom)
+                nCaret = nFirst + i;
+        }
+        SelectBlock(list, nFirst, nCount, nCaret);
     }
 
     list.SetTopIndex(nTopIndex);
@@ -75,33 +151,39 @@ int MoveItem(CListBox& list, CCallOut& alive, int nFrom, int nTo)
     list.UpdateWindow();
 
     // Screen readers read the list again when its children are reordered.
-    if (nNew != LB_ERR && nNew != nFrom)
+    const BOOL bNeighbours = pnFrom[nCount - 1] - pnFrom[0] + 1 == nCount;
+    if (nFirst != LB_ERR && (nFirst != pnFrom[0] || !bNeighbours))
         ::NotifyWinEvent(EVENT_OBJECT_REORDER, list.m_hWnd, OBJID_CLIENT, CHILDID_SELF);
-    return nNew;
+    return nFirst;
 }
 
-int GiveItem(CListBox& from, CCallOut& fromAlive, int nFrom, CListBox& to, CCallOut& toAlive, int nTo)
+int GiveItems(CListBox& from, CCallOut& fromAlive, const int* pnFrom, int nCount,
+              CListBox& to, CCallOut& toAlive, int nTo)
 {
-    CItemCopy item;
-    if (!CopyItem(from, nFrom, item))
+    CFixedArray<CItemCopy> items;
+    if (nCount < 1 || !CopyItems(from, pnFrom, nCount, items))
         return LB_ERR;
     // The partner may have lost items since its marker was placed.
     if (nTo < -1 || nTo >= to.GetCount())
         nTo = -1;
 
     const auto bothAlive = [&]() { return fromAlive.IsAlive() && toAlive.IsAlive(); };
-    const int nNew = InsertCopy(to, item, nTo);
+    BOOL bAlive = TRUE;
+    const int nNew = InsertCopies(to, toAlive, items, nTo, bAlive);
     if (nNew == LB_ERR || !bothAlive())
         return LB_ERR;
-    to.SetCurSel(nNew);
+    SelectBlock(to, nNew, nCount, nNew);
     if (!bothAlive())
         return LB_ERR;
-    // The copy carries the data now.
-    from.SetItemData(nFrom, 0);
     // The list box repaints only the rows from the deleted one down, not the item its caret
     // moves to nor the rows an item above the top shifts: the list paints itself anew, once.
     from.SendMessage(WM_SETREDRAW, FALSE);
-    from.DeleteString(static_cast<UINT>(nFrom));
+    for (int i = nCount - 1; i >= 0 && fromAlive.IsAlive(); --i)
+    {
+        // The copy carries the data now.
+        from.SetItemData(pnFrom[i], 0);
+        from.DeleteString(static_cast<UINT>(pnFrom[i]));
+    }
     if (fromAlive.IsAlive())
     {
         from.SendMessage(WM_SETREDRAW, TRUE);

@@ -11,6 +11,7 @@
 #pragma once
 #include "afxwin.h"
 #include "CallOut.h"
+#include "FixedArray.h"
 
 namespace ItemTransfer
 {
@@ -29,14 +30,26 @@ namespace ItemTransfer
     // list as it was, if it did not go in.
     int InsertCopy(CListBox& list, CItemCopy& item, int nTo);
 
-    // Moves item nFrom in front of item nTo (-1: to the end) and selects it, keeping the top
-    // index; returns its new index, or LB_ERR with the list untouched if it could not be moved.
-    // Raises EVENT_OBJECT_REORDER when the order changed.
-    int MoveItem(CListBox& list, CCallOut& alive, int nFrom, int nTo);
+    // Whether the list lets several items be selected (made with LBS_MULTIPLESEL or
+    // LBS_EXTENDEDSEL).
+    BOOL IsMultipleSelection(const CListBox& list);
+    // Selects nCount items from nFirst on, and only them, the caret on nCaret; in a list of one
+    // selection, selects nFirst.
+    void SelectBlock(CListBox& list, int nFirst, int nCount, int nCaret);
 
-    // Moves item nFrom of list `from` into list `to`, in front of its item nTo (-1: to the end):
-    // inserted and selected there, then deleted here, and `from` painted anew. Returns the new
-    // index in `to`, or LB_ERR with both lists as they were. Either list may end during it
-    // (fromAlive, toAlive); both raise EVENT_OBJECT_REORDER when both are still there.
-    int GiveItem(CListBox& from, CCallOut& fromAlive, int nFrom, CListBox& to, CCallOut& toAlive, int nTo);
+    // Moves the nCount items at pnFrom (ascending) of the list, in their order, in front of item
+    // nTo (-1: to the end), with the gaps between them closed; they are selected, the caret on
+    // the one that was at nCaretFrom, and the top index is kept. Returns the new index of the
+    // first, or LB_ERR with the list untouched if they could not be moved. Raises
+    // EVENT_OBJECT_REORDER when the order changed.
+    int MoveItems(CListBox& list, CCallOut& alive, const int* pnFrom, int nCount, int nTo, int nCaretFrom);
+
+    // Moves the nCount items at pnFrom (ascending) of list `from` into list `to`, in their order,
+    // in front of its item nTo (-1: to the end): all are inserted and selected there, then
+    // deleted here, and `from` painted anew. Returns the index of the first in `to`, or LB_ERR
+    // with both lists as they were (the copies already inserted are taken out again). Either
+    // list may end during it (fromAlive, toAlive); both raise EVENT_OBJECT_REORDER when both are
+    // still there.
+    int GiveItems(CListBox& from, CCallOut& fromAlive, const int* pnFrom, int nCount,
+                  CListBox& to, CCallOut& toAlive, int nTo);
 }

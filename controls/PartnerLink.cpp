@@ -174,12 +174,12 @@ CDropPartner* CPartnerLink::PartnerOnSide(int nSide) const
     return pNearest;
 }
 
-BOOL CPartnerLink::SetDropTarget(CDropPartner* pTarget, int nItem, CPoint point, BOOL bBeyondEdge)
+BOOL CPartnerLink::SetDropTarget(CDropPartner* pTarget, const CDraggedItems* pItems, CPoint point, BOOL bBeyondEdge)
 {
     if (m_pDropTarget != NULL && m_pDropTarget != pTarget)
         m_pDropTarget->LeavePartnerDrag();
     m_pDropTarget = pTarget;
-    if (pTarget == NULL)
+    if (pTarget == NULL || pItems == NULL)
         return FALSE;
-    return pTarget->TrackPartnerDrag(m_self.PartnerList(), nItem, PointIn(*pTarget, point), bBeyondEdge);
+    return pTarget->TrackPartnerDrag(*pItems, PointIn(*pTarget, point), bBeyondEdge);
 }

@@ -15,6 +15,7 @@
 #pragma once
 #include "afxwin.h"
 #include "CallOut.h"
+#include "DragSession.h"
 
 class CPartnerLink;
 
@@ -28,18 +29,18 @@ public:
     virtual BOOL CanTakeItems() const = 0;
     // The drop position under a client point of this list.
     virtual int DropPositionAt(CPoint point) = 0;
-    // A partner's drag of item nItem of `source` is over this list at a client point of this
-    // list: the marker at the place under it; bBeyondEdge: the point is above or below the
-    // list, which scrolls. TRUE: a release there would drop (the parent took it).
-    virtual BOOL TrackPartnerDrag(CListBox& source, int nItem, CPoint point, BOOL bBeyondEdge) = 0;
+    // A partner's drag of `items` is over this list at a client point of this list: the marker
+    // at the place under it; bBeyondEdge: the point is above or below the list, which scrolls.
+    // TRUE: a release there would drop (the parent took them).
+    virtual BOOL TrackPartnerDrag(const CDraggedItems& items, CPoint point, BOOL bBeyondEdge) = 0;
     // The partner's drag has left this list (or ended): no marker, no scrolling.
     virtual void LeavePartnerDrag() = 0;
-    // Whether this list takes item nItem of `source` in front of its item nPosition (-1: at
-    // the end); its parent is asked unless it has answered for that place already.
-    virtual BOOL AllowsDrop(CListBox& source, int nItem, int nPosition, UINT uFlags) = 0;
-    // An item of `source` (its index nFrom there) has been given to this list at nIndex: tells
-    // the list's parent. FALSE: the parent's handler ended the list.
-    virtual BOOL AnnounceTakenItem(CListBox& source, int nFrom, int nIndex, UINT uFlags) = 0;
+    // Whether this list takes `items` in front of its item nPosition (-1: at the end); its
+    // parent is asked unless it has answered for that place already.
+    virtual BOOL AllowsDrop(const CDraggedItems& items, int nPosition, UINT uFlags) = 0;
+    // `items` (their indexes as they were in their list) have been given to this list, the
+    // first at nIndex: tells the list's parent. FALSE: the parent's handler ended the list.
+    virtual BOOL AnnounceTakenItems(const CDraggedItems& items, int nIndex, UINT uFlags) = 0;
 
 protected:
     ~CDropPartner() {}
@@ -48,24 +49,32 @@ protected:
 class CDropTargetRole
 {
 public:
-    CDropTargetRole() : m_pSource(NULL), m_nSourceItem(-1), m_nDropIndex(-1), m_nAnswered(-1), m_bAnswered(FALSE), m_bAllowed(FALSE) {}
+    CDropTargetRole() : m_items(), m_nDropIndex(-1), m_nAnswered(-1), m_bAnswered(FALSE), m_bAllowed(FALSE) {}
 
-    BOOL IsActive() const { return m_pSource != NULL; }
-    // A drag of item nItem of `source` is over this list, its drop position at nDropIndex here.
-    void Enter(CListBox& source, int nItem, int nDropIndex)
+    BOOL IsActive() const { return m_items.pList != NULL; }
+    // A partner's drag of `items` is over this list, its drop position at nDropIndex here.
+    void Enter(const CDraggedItems& items, int nDropIndex)
     {
-        if (m_pSource != &source || m_nSourceItem != nItem)
+        if (m_items.pList != items.pList || m_items.nItem != items.nItem || m_items.nCount != items.nCount)
             m_bAnswered = FALSE;
-        m_pSource = &source;
-        m_nSourceItem = nItem;
+        m_items = items;
         m_nDropIndex = nDropIndex;
     }
     void SetDropIndex(int nDropIndex) { m_nDropIndex = nDropIndex; }
-    void Leave() { m_pSource = NULL; m_nSourceItem = -1; m_nDropIndex = -1; m_bAnswered = FALSE; }
+    void Leave()
+    {
+        const CDraggedItems none = { NULL, -1, NULL, 0 };
+        m_items = none;
+        m_nDropIndex = -1;
+        m_bAnswered = FALSE;
+    }
 
-    // The list whose drag is over this one, and its dragged item.
-    CListBox* Source() const { return m_pSource; }
-    int SourceItem() const { return m_nSourceItem; }
+    // What the partner's drag carries over this list (its pointers live as long as that drag).
+    const CDraggedItems& Items() const { return m_items; }
+    BOOL IsFor(const CDraggedItems& items) const
+    {
+        return m_items.pList == items.pList && m_items.nItem == items.nItem && m_items.nCount == items.nCount;
+    }
     int DropIndex() const { return m_nDropIndex; }
 
     // The parent's answer for the drop position, kept while the same item stays over it.
@@ -79,8 +88,7 @@ public:
     }
 
 private:
-    CListBox* m_pSource;   // the list whose drag is over this one; NULL: none
-    int m_nSourceItem;     // the item it drags
+    CDraggedItems m_items; // what the drag over this list carries; pList NULL: none
     int m_nDropIndex;      // where the item would go here: in front of this item; -1: at the end
     int m_nAnswered;       // the drop position the parent answered for
     BOOL m_bAnswered;
@@ -119,9 +127,10 @@ public:
     // How far a point lies above or below a client area, within its width; INT_MAX elsewhere.
     static int DistanceBeyondEdge(CPoint point, const CRect& rectClient);
 
-    // The partner this list's drag of item nItem is over: it tracks the point (a client point of
+    // The partner this list's drag of `items` is over: it tracks the point (a client point of
     // this list); NULL leaves the one before. TRUE: a release there would drop.
-    BOOL SetDropTarget(CDropPartner* pTarget, int nItem = -1, CPoint point = CPoint(0, 0), BOOL bBeyondEdge = FALSE);
+    BOOL SetDropTarget(CDropPartner* pTarget, const CDraggedItems* pItems = NULL, CPoint point = CPoint(0, 0),
+                       BOOL bBeyondEdge = FALSE);
     CDropPartner* DropTarget() const { return m_pDropTarget; }
 
 private:

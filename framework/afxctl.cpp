@@ -68,6 +68,42 @@ int CListBox::SetCurSel(int nSelect)
     return static_cast<int>(::SendMessage(m_hWnd, LB_SETCURSEL, static_cast<WPARAM>(nSelect), 0));
 }
 
+int CListBox::GetSel(int nIndex) const
+{
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_GETSEL, static_cast<WPARAM>(nIndex), 0));
+}
+
+int CListBox::SetSel(int nIndex, BOOL bSelect)
+{
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_SETSEL, static_cast<WPARAM>(bSelect), static_cast<LPARAM>(nIndex)));
+}
+
+int CListBox::GetSelCount() const
+{
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_GETSELCOUNT, 0, 0));
+}
+
+int CListBox::GetSelItems(int nMaxItems, LPINT rgIndex) const
+{
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_GETSELITEMS, static_cast<WPARAM>(nMaxItems), reinterpret_cast<LPARAM>(rgIndex)));
+}
+
+int CListBox::GetCaretIndex() const
+{
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_GETCARETINDEX, 0, 0));
+}
+
+int CListBox::SetCaretIndex(int nIndex, BOOL bScroll)
+{
+    ASSERT(::IsWindow(m_hWnd));
+    return static_cast<int>(::SendMessage(m_hWnd, LB_SETCARETINDEX, static_cast<WPARAM>(nIndex), MAKELPARAM(bScroll, 0)));
+}
+
 int CListBox::GetText(int nIndex, LPTSTR lpszBuffer) const
 {
     ASSERT(::IsWindow(m_hWnd));

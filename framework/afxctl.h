@@ -20,6 +20,13 @@ public:
 
     int GetCurSel() const;
     int SetCurSel(int nSelect);
+    // Multiple-selection lists.
+    int GetSel(int nIndex) const;
+    int SetSel(int nIndex, BOOL bSelect = TRUE);
+    int GetSelCount() const;
+    int GetSelItems(int nMaxItems, LPINT rgIndex) const;
+    int GetCaretIndex() const;
+    int SetCaretIndex(int nIndex, BOOL bScroll = TRUE);
 
     int GetText(int nIndex, LPTSTR lpszBuffer) const;
     // The item's text; nIndex must name an item.

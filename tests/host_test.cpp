@@ -711,12 +711,13 @@ INSTANTIATE_TEST_SUITE_P(Styles, StyleTable, ::testing::Values(
     StyleCase{ "Plain", 0, true, false, NULL },
     StyleCase{ "OwnerDrawnWithStrings", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, true, false, NULL },
     StyleCase{ "Sorted", LBS_SORT, false, false, "LBS_SORT" },
-    StyleCase{ "MultipleSelection", LBS_MULTIPLESEL, false, false, "LBS_MULTIPLESEL" },
-    StyleCase{ "ExtendedSelection", LBS_EXTENDEDSEL, false, false, "LBS_EXTENDEDSEL" },
+    StyleCase{ "MultipleSelection", LBS_MULTIPLESEL, true, false, NULL },
+    StyleCase{ "ExtendedSelection", LBS_EXTENDEDSEL, true, false, NULL },
     StyleCase{ "OwnerDrawnWithoutStrings", LBS_OWNERDRAWFIXED, false, false, "LBS_HASSTRINGS" },
     StyleCase{ "OwnerDrawnVariableWithoutStrings", LBS_OWNERDRAWVARIABLE, false, false, "LBS_HASSTRINGS" },
     StyleCase{ "NoData", LBS_OWNERDRAWFIXED | LBS_NODATA, false, false, "LBS_NODATA" },
-    StyleCase{ "ExtendedSelectionAfterAttaching", LBS_EXTENDEDSEL, false, true, NULL }),
+    // The list box keeps the selection model it was made with; the control asks it, not the style.
+    StyleCase{ "ExtendedSelectionAfterAttaching", LBS_EXTENDEDSEL, true, true, NULL }),
     [](const ::testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------

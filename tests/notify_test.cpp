@@ -6,6 +6,7 @@
 #include "DragAndDropListBox.h"
 #include "ChooserDlg.h"
 #include "freshpaint.h"
+#include "notifyrecord.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
@@ -17,15 +18,7 @@ using namespace testing_support;
 
 namespace
 {
-    // One notification or LBN_SELCHANGE as the parent received it.
-    struct Event
-    {
-        HWND hwndFrom;
-        UINT nCode;            // a DDLN_ code, or LBN_SELCHANGE for the command
-        NMDRAGLISTBOX nm;      // zero for the command
-    };
-
-    class CNotifyHostDlg : public CDialog
+    class CNotifyHostDlg : public CDialog, public NotifyRecord
     {
     public:
         CNotifyHostDlg() : CDialog(IDD_CHOOSER_DIALOG) {}
@@ -34,14 +27,6 @@ namespace
         CInspectableListBox m_wndShown;
         MessageRecorder availableRecorder;
         MessageRecorder shownRecorder;
-        std::vector<Event> events;
-        // The parent's answer to a question: nonzero refuses.
-        std::function<LRESULT(const NMDRAGLISTBOX&)> answer;
-        // Runs inside the handling of every notification, once it is recorded.
-        std::function<void(const NMDRAGLISTBOX&)> onNotify;
-        // The parent's own model of both lists: the item data, in order, kept from the
-        // notifications alone.
-        std::map<HWND, std::vector<DWORD_PTR>> model;
 
     protected:
         void DoDataExchange(CDataExchange* pDX) override
@@ -55,59 +40,18 @@ namespace
         BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
         {
             if (HIWORD(wParam) == LBN_SELCHANGE)
-            {
-                Event event = {};
-                event.hwndFrom = reinterpret_cast<HWND>(lParam);
-                event.nCode = LBN_SELCHANGE;
-                events.push_back(event);
-            }
+                OnSelChange(reinterpret_cast<HWND>(lParam));
             return CDialog::OnCommand(wParam, lParam);
         }
 
         LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
         {
-            if (message != WM_NOTIFY)
-                return CDialog::WindowProc(message, wParam, lParam);
-            const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
-            if (pHdr->code < DDLN_FIRST || pHdr->code > DDLN_LAST)
-                return CDialog::WindowProc(message, wParam, lParam);
-            const NMDRAGLISTBOX nm = *reinterpret_cast<const NMDRAGLISTBOX*>(lParam);
-            events.push_back(Event{ nm.hdr.hwndFrom, nm.hdr.code, nm });
-            Apply(nm);
             LRESULT lResult = 0;
-            if (answer && (nm.hdr.code == DDLN_BEGINDRAG || nm.hdr.code == DDLN_CANDROP))
-                lResult = answer(nm);
-            if (onNotify)
-                onNotify(nm);
-            return lResult;
-        }
-
-        void Apply(const NMDRAGLISTBOX& nm)
-        {
-            std::vector<DWORD_PTR>& items = model[nm.hdr.hwndFrom];
-            switch (nm.hdr.code)
-            {
-            case DDLN_MOVED:
-                items.erase(items.begin() + nm.iItem);
-                items.insert(items.begin() + nm.iTarget, nm.dwItemData);
-                break;
-            case DDLN_TAKEN:
-                items.insert(items.begin() + nm.iTarget, nm.dwItemData);
-                break;
-            case DDLN_GIVEN:
-                items.erase(items.begin() + nm.iItem);
-                break;
-            }
+            if (message == WM_NOTIFY && OnNotify(lParam, lResult))
+                return lResult;
+            return CDialog::WindowProc(message, wParam, lParam);
         }
     };
-
-    std::vector<DWORD_PTR> DataOf(HWND hList)
-    {
-        std::vector<DWORD_PTR> data;
-        for (const ListItem& item : ReadList(hList))
-            data.push_back(item.data);
-        return data;
-    }
 }
 
 class NotifyFixture : public ::testing::Test
@@ -122,8 +66,8 @@ protected:
         dlg.m_wndAvailable.AddPartner(dlg.m_wndShown);
         Fill(hAvailable, 'A', 8, 1000);
         Fill(hShown, 'B', 5, 2000);
-        dlg.model[hAvailable] = DataOf(hAvailable);
-        dlg.model[hShown] = DataOf(hShown);
+        dlg.Track(hAvailable);
+        dlg.Track(hShown);
         ::SetForegroundWindow(dlg.m_hWnd);
         ::UpdateWindow(dlg.m_hWnd);
         PumpMessages(50);
@@ -618,10 +562,13 @@ namespace
     class CLockedFirstListBox : public CInspectableListBox
     {
     protected:
-        BOOL CanBeginDrag(int nItem, UINT uFlags) override { return nItem != 0 && CInspectableListBox::CanBeginDrag(nItem, uFlags); }
-        BOOL CanDrop(CListBox* pSource, int nItem, int nTarget, UINT uFlags) override
+        BOOL CanBeginDrag(const CDraggedItems& items, UINT uFlags) override
         {
-            return nTarget != 0 && CInspectableListBox::CanDrop(pSource, nItem, nTarget, uFlags);
+            return items.pnItems[0] != 0 && CInspectableListBox::CanBeginDrag(items, uFlags);
+        }
+        BOOL CanDrop(const CDraggedItems& items, int nTarget, UINT uFlags) override
+        {
+            return nTarget != 0 && CInspectableListBox::CanDrop(items, nTarget, uFlags);
         }
     };
 }
