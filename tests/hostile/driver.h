@@ -5,6 +5,10 @@
 // each must have done and what must hold after any (invariants.cpp). The runs and the short
 // sequences the runs found are in cases.cpp.
 //
+// A new run is a DriverConfig in cases.cpp (a dialog template with its lists, a Mix of events).
+// A new kind of event is a Kind, drawn in RandomEvent, played in Play, checked in CheckEvent; a
+// new thing a parent does is a Handler, done in OnParentCommand.
+//
 // Each run is seeded; a failure prints the seed, the event index and the events that led up to it.
 // Replay one seed with MARLOWICK_SEED=<seed> and --gtest_filter=<the run's name>. Real timer ticks
 // are not under the seed's control, so a replay takes the same events but not always the same
