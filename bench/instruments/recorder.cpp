@@ -1,11 +1,11 @@
 #include "recorder.h"
-#include "window_table.h"
+#include "window_table.h"   // tests/support, with the pixel capture
 
 namespace bench
 {
     namespace
     {
-        CWindowTable<CRecorder> g_recorders;
+        testing_support::WindowTable<CRecorder> g_recorders;
     }
 
     void CRecorder::Install(HWND hWnd)

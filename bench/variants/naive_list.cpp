@@ -1,13 +1,13 @@
 #include "naive_list.h"
 #include "list_ops.h"
-#include "../instruments/window_table.h"
+#include "window_table.h"   // tests/support, with the pixel capture
 
 namespace bench
 {
     namespace
     {
         // Found in-process, as the recorder finds itself.
-        CWindowTable<CNaiveList> g_naiveLists;
+        testing_support::WindowTable<CNaiveList> g_naiveLists;
     }
 
     void CNaiveList::Attach(HWND hWnd)

@@ -1,8 +1,8 @@
 #include "testing.h"
 #include "pixels.h"
+#include "window_table.h"
 #include "afxdefs.h"
 #include <gtest/gtest.h>
-#include <map>
 
 namespace testing_support
 {
@@ -17,9 +17,9 @@ namespace testing_support
         const AFX_ASSERT_HANDLER pfnDefaultAssertHandler = AfxSetAssertHandler(&ReportAssertion);
 
         // The recorder installed on each window (the tests run on one thread).
-        std::map<HWND, MessageRecorder*>& Recorders()
+        WindowTable<MessageRecorder>& Recorders()
         {
-            static std::map<HWND, MessageRecorder*> recorders;
+            static WindowTable<MessageRecorder> recorders;
             return recorders;
         }
 
@@ -179,7 +179,7 @@ namespace testing_support
         ASSERT_EQ(m_hWnd, static_cast<HWND>(NULL));
         m_hWnd = hWnd;
         m_bUnicode = ::IsWindowUnicode(hWnd);
-        Recorders()[hWnd] = this;
+        ASSERT_TRUE(Recorders().Add(hWnd, this)) << "too many recorders at once";
         const LONG_PTR lProc = reinterpret_cast<LONG_PTR>(&Proc);
         m_pfnOld = reinterpret_cast<WNDPROC>(m_bUnicode ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, lProc)
                                                         : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, lProc));
@@ -201,7 +201,7 @@ namespace testing_support
                     ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, lOld);
             }
         }
-        Recorders().erase(m_hWnd);
+        Recorders().Remove(m_hWnd);
         m_hWnd = NULL;
     }
 
@@ -223,7 +223,7 @@ namespace testing_support
 
     LRESULT CALLBACK MessageRecorder::Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     {
-        MessageRecorder* pThis = Recorders()[hWnd];
+        MessageRecorder* pThis = Recorders().Find(hWnd);
         const WNDPROC pfnOld = pThis->m_pfnOld;
         const BOOL bUnicode = pThis->m_bUnicode;
         MSG msg = { hWnd, nMsg, wParam, lParam, 0, { 0, 0 } };

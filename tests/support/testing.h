@@ -49,8 +49,8 @@ namespace testing_support
     // window's procedure. Installed on a control before the C++ object attaches, it sees what
     // that object passes to default processing. Optionally a filter may answer a message
     // itself (return true and set the result) instead of handing it on. It finds itself in an
-    // in-process map (a window property costs a round trip to the window manager under Wine)
-    // and keeps a Unicode window Unicode. One recorder per window.
+    // in-process table (window_table.h) and keeps a Unicode window Unicode. One recorder per
+    // window.
     class MessageRecorder
     {
     public:

@@ -1,0 +1,314 @@
+// The hostile runs and the short sequences they found.
+//
+// One list alone (the program's own dialog): presses, releases and moves inside, outside and
+// beside the list, timer ticks of every id sent directly, the capture stolen or released by
+// others, the focus moved away and back, Esc, the list disabled, scrolled by its scroll bar or the
+// keyboard in the middle of a drag, and the queue pumped for short random intervals so that real
+// timer ticks arrive in between. Some runs make the list box fail insertions at random. The host
+// acts too: items inserted, added and deleted, the list emptied and refilled, in the middle of
+// picks and drags; parent handlers of the next LBN_SELCHANGE that move the focus, disable the
+// list, refill it, end or destroy the dialog (which then comes back new); and double-clicks made
+// with real input, a click and a press within the double-click time, dragged.
+//
+// Two partnered lists side by side (a dialog of the test's own): the same events thrown at both
+// of them and at the dialog between them, with Alt+Left and Alt+Right, drags that go over the
+// partner and come back, releases over it and pointers beyond its top and bottom edges, the lists
+// hidden and shown, the partnership changed. Mouse input goes where the system sends it: to the
+// window holding the capture, else to the window under the pointer.
+#include "hostile/driver.h"
+#include "hostile_test_resource.h"
+
+using namespace testing_support;
+using namespace hostile;
+
+namespace
+{
+    // One list: mouse messages sent to it at any point, events weighted for a single list.
+    const Mix kAloneMix = {
+        {
+            { Kind::Down, 120 }, { Kind::DblClk, 10 }, { Kind::Up, 90 }, { Kind::Move, 330 },
+            { Kind::Timer, 50 }, { Kind::Pump, 60 }, { Kind::StealCapture, 20 }, { Kind::ReleaseCapture, 20 },
+            { Kind::FocusAway, 20 }, { Kind::FocusBack, 20 }, { Kind::Escape, 20 }, { Kind::Disable, 10 },
+            { Kind::Enable, 25 }, { Kind::VScroll, 60 }, { Kind::Key, 45 }, { Kind::AltKey, 30, VK_UP, VK_DOWN },
+            { Kind::Edit, 20 }, { Kind::ArmHandler, 15 }, { Kind::RealDoubleClick, 8 },
+        },
+        30, 40,
+        { { Aim::Inside, 80 }, { Aim::Anywhere, 20 } },
+        { { Aim::Inside, 80 }, { Aim::Anywhere, 20 } },
+        { { Aim::Anywhere, 100 } },
+        0,
+        { Handler::FocusAway, Handler::Disable, Handler::Refill, Handler::EndDialog, Handler::DestroyDialog },
+    };
+
+    // Two partnered lists: more presses on items, gestures that go over the partner, keys that
+    // carry items across, the lists hidden and shown.
+    std::vector<EventWeight> PartnerEvents(bool bChanging)
+    {
+        std::vector<EventWeight> events = {
+            { Kind::Down, 140 }, { Kind::DblClk, 10 }, { Kind::Up, 70 }, { Kind::Move, 250 },
+            { Kind::Timer, 50 }, { Kind::Pump, 60 }, { Kind::StealCapture, 20 }, { Kind::ReleaseCapture, 20 },
+            { Kind::FocusAway, 20 }, { Kind::FocusBack, 25 }, { Kind::Escape, 20 }, { Kind::Disable, 10 },
+            { Kind::Enable, 25 }, { Kind::Hide, 8 }, { Kind::Show, 25 }, { Kind::VScroll, 50 }, { Kind::Key, 40 },
+            { Kind::AltKey, 25, VK_UP, VK_DOWN }, { Kind::AltKey, 45, VK_LEFT, VK_RIGHT }, { Kind::Edit, 30 },
+            { Kind::ArmHandler, 15 },
+        };
+        if (bChanging)
+            events.push_back({ Kind::Repartner, 15 });
+        return events;
+    }
+
+    Mix PartnerMix(bool bChanging)
+    {
+        std::vector<Handler> handlers = { Handler::FocusAway, Handler::Disable, Handler::Hide, Handler::Refill,
+                                          Handler::EndDialog, Handler::DestroyDialog };
+        if (bChanging)
+            handlers.push_back(Handler::Unpartner);
+        return Mix{
+            PartnerEvents(bChanging),
+            50, 40,
+            // Releases go over the partner more often than moves do.
+            { { Aim::Inside, 40 }, { Aim::PartnerInside, 35 }, { Aim::PartnerBeyond, 10 }, { Aim::Mouse, 15 } },
+            { { Aim::Inside, 25 }, { Aim::PartnerInside, 50 }, { Aim::PartnerBeyond, 10 }, { Aim::Mouse, 15 } },
+            { { Aim::Between, 8 }, { Aim::BeyondEdge, 12 }, { Aim::Anywhere, 80 } },
+            // Most presses aim at an item, to pick it.
+            60,
+            handlers,
+        };
+    }
+
+    const Mix kPartnerMix = PartnerMix(false);
+    const Mix kChangingPartnerMix = PartnerMix(true);
+
+    // Bounds of the whole program: wall-clock time for each suite's runs together (the short
+    // sequences take a few seconds more).
+    RunBudget g_aloneBudget = { 55000, 8 };
+    RunBudget g_partnerBudget = { 44000, 4 };
+
+    // The program's list: 50 items, scrollable; or 6, a short list with room below it.
+    DriverConfig Alone(const char* pszName, unsigned seed, int nItems, bool bFailInserts)
+    {
+        return DriverConfig{ pszName, seed, IDD_MAIN_DIALOG, { { IDC_ITEM_LIST, "list", nItems, nItems < 50 ? 2 : 5 } },
+                             Partnership::None, bFailInserts, Delivery::ToTheList, &kAloneMix, 2500, &g_aloneBudget };
+    }
+
+    DriverConfig Partnered(const char* pszName, unsigned seed, int nLeft, int nRight, Partnership partnership,
+                           bool bFailInserts)
+    {
+        return DriverConfig{ pszName, seed, IDD_PARTNER_DIALOG,
+                             { { IDC_LEFT_LIST, "left list", nLeft, 5 }, { IDC_RIGHT_LIST, "right list", nRight, 5 } },
+                             partnership, bFailInserts, Delivery::AsTheSystem,
+                             partnership == Partnership::Changing ? &kChangingPartnerMix : &kPartnerMix,
+                             2000, &g_partnerBudget };
+    }
+
+    std::string RunName(const ::testing::TestParamInfo<DriverConfig>& info) { return info.param.name; }
+}
+
+class HostileRun : public HostileDriver
+{
+};
+
+TEST_P(HostileRun, InvariantsHoldAfterEveryEvent)
+{
+    Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HostileRun, ::testing::Values(
+    Alone("Long_1", 20260101u, 50, false),
+    Alone("Short_2", 7771u, 6, false),
+    Alone("Long_3", 424242u, 50, false),
+    Alone("Short_4", 31337u, 6, false),
+    Alone("Long_1_FailingInserts", 20260101u, 50, true),
+    Alone("Short_2_FailingInserts", 7771u, 6, true),
+    Alone("Long_3_FailingInserts", 424242u, 50, true),
+    Alone("Short_4_FailingInserts", 31337u, 6, true)),
+    RunName);
+
+class PartnerRun : public HostileDriver
+{
+};
+
+TEST_P(PartnerRun, InvariantsHoldAcrossBothListsAfterEveryEvent)
+{
+    Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PartnerRun, ::testing::Values(
+    Partnered("BothWays_1", 20261224u, 40, 30, Partnership::BothWays, false),
+    Partnered("OneWay_2", 5150u, 8, 5, Partnership::LeftGivesOnly, false),
+    Partnered("Changing_3", 86421u, 30, 0, Partnership::Changing, false),
+    Partnered("BothWays_4_FailingInserts", 112358u, 6, 40, Partnership::BothWays, true)),
+    RunName);
+
+// ---------------------------------------------------------------------------------------------
+// Short sequences the random runs found, each on its own
+
+class HostileSequence : public ListFixture
+{
+protected:
+    // After the button has come up: the list stays as it is while the queue is pumped.
+    void ExpectAtRest()
+    {
+        const int nTop = TopIndex();
+        const int nSel = CurSel();
+        PumpMessages(400);
+        EXPECT_EQ(TopIndex(), nTop) << "the list scrolls by itself with the button up";
+        EXPECT_EQ(CurSel(), nSel) << "the selection wanders with the button up";
+        EXPECT_FALSE(dlg.m_wndList.Captured());
+        EXPECT_NE(::GetCapture(), hList);
+    }
+
+    // The selection named by the last LBN_SELCHANGE the dialog received; LB_ERR if none came.
+    int HeardSel() const
+    {
+        const std::vector<Command> selChanges = SelChangeCommands();
+        return selChanges.empty() ? LB_ERR : selChanges.back().nCurSel;
+    }
+};
+
+// A move that reports the button up while the drag holds the capture must not reach the list
+// box's own handling: its drag-select would follow the pointer and, beyond the edge, scroll the
+// list on a timer of its own, which no button-up would ever stop once the drag has ended.
+TEST_F(HostileSequence, MoveWithoutTheButtonDuringADragStartsNoScrollingOfTheListBoxsOwn)
+{
+    Down(OnItem(2));
+    Move(OnItem(2));
+    Move(OnItem(5));
+    ASSERT_TRUE(dlg.m_wndList.Captured());
+    Move(POINT{ 30, Client().bottom + 30 }, 0);
+    EXPECT_EQ(CurSel(), 2) << "the list box's drag-select followed the pointer during the drag";
+    Move(OnItem(5));
+    Up(OnItem(5));
+    ExpectAtRest();
+}
+
+// A press that picks nothing starts the list box's own drag-select; above the list it scrolls
+// up on a timer of its own. That press never gets its release: a press on an item picks it and
+// is dragged and dropped. Nothing of the first press's scrolling may outlive the drop.
+TEST_F(HostileSequence, PressWithoutReleaseThenADropLeavesNoScrollingBehind)
+{
+    SetTopIndex(20);
+    Down(POINT{ 30, -20 });
+    Move(POINT{ 30, -20 });
+    ASSERT_EQ(dlg.m_wndList.DragIndex(), -1);
+    Down(OnItem(25));
+    Move(OnItem(25));
+    Move(OnItem(28));
+    Up(OnItem(28));
+    ExpectAtRest();
+}
+
+// Dragged beside the list and given up there, with Esc or because another window takes the
+// capture: the button then comes up over the dialog, not the list. The press selected the dragged
+// item; the parent must have heard of it, or its label keeps showing the item selected before.
+TEST_F(HostileSequence, DragGivenUpBesideTheListLeavesTheParentKnowingTheSelection)
+{
+    HWND hOK = ::GetDlgItem(dlg.m_hWnd, IDOK);
+    for (bool bEscape : { true, false })
+    {
+        SCOPED_TRACE(bEscape ? "Esc" : "capture taken by another window");
+        SetTopIndex(0);
+        Down(OnItem(1));
+        Up(OnItem(1));
+        ASSERT_EQ(HeardSel(), 1);
+
+        Down(OnItem(5));
+        Move(OnItem(5));
+        Move(POINT{ Client().right + 30, 40 });
+        ASSERT_TRUE(dlg.m_wndList.Captured());
+        if (bEscape)
+        {
+            ::PostMessageA(hList, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+            ::PostMessageA(hList, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+        }
+        else
+        {
+            ::SetCapture(hOK);
+        }
+        PumpMessages();
+        // The button comes up over the other window, which then lets the capture go.
+        ::ReleaseCapture();
+        PumpMessages();
+
+        ASSERT_FALSE(dlg.m_wndList.Captured());
+        ASSERT_TRUE(::IsWindowVisible(dlg.m_hWnd));
+        EXPECT_EQ(Order(), Identity(50));
+        EXPECT_EQ(HeardSel(), CurSel()) << "the parent was not told of the selection the press made";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Short sequences over partnered lists, each on its own
+
+class PartnerSequence : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        ASSERT_TRUE(dlg.Create(IDD_PARTNER_DIALOG));
+        hLeft = dlg.lists[0].m_hWnd;
+        hRight = dlg.lists[1].m_hWnd;
+        for (int n = 1; n <= 5; ++n)
+        {
+            const std::string strItem = "Item " + std::to_string(n);
+            ::SendMessageA(n <= 3 ? hLeft : hRight, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(strItem.c_str()));
+        }
+        ASSERT_TRUE(dlg.lists[0].AddPartner(dlg.lists[1]));
+        ::SetForegroundWindow(dlg.m_hWnd);
+        ::UpdateWindow(dlg.m_hWnd);
+        PumpMessages(50);
+    }
+
+    void TearDown() override
+    {
+        if (dlg.m_hWnd != NULL)
+            dlg.DestroyWindow();
+        PumpMessages();
+    }
+
+    CHostDlg dlg{ IDD_PARTNER_DIALOG, { IDC_LEFT_LIST, IDC_RIGHT_LIST } };
+    HWND hLeft = NULL;
+    HWND hRight = NULL;
+};
+
+// The list that gives away its last item, with the focus, moves its caret to the item above. Both
+// lists must then look exactly as they paint themselves, the caret's focus rectangle included,
+// whether the item went by Alt+Right or by a drag.
+TEST_F(PartnerSequence, BothListsLookAsTheyPaintThemselvesAfterTheLastItemWentOver)
+{
+    for (const bool bDrag : { false, true })
+    {
+        SCOPED_TRACE(bDrag ? "dragged over" : "Alt+Right");
+        const int nLast = static_cast<int>(::SendMessageA(hLeft, LB_GETCOUNT, 0, 0)) - 1;
+        ASSERT_GE(nLast, 1);
+        const int nRightCount = static_cast<int>(::SendMessageA(hRight, LB_GETCOUNT, 0, 0));
+        if (bDrag)
+        {
+            POINT pt = PointInItem(hLeft, nLast);
+            SendMouse(hLeft, WM_LBUTTONDOWN, MK_LBUTTON, pt);
+            PumpMessages();
+            pt.x += ::GetSystemMetrics(SM_CXDRAG);
+            SendMouse(hLeft, WM_MOUSEMOVE, MK_LBUTTON, pt);
+            PumpMessages();
+            POINT ptOver = PointInItem(hRight, 0);
+            ::MapWindowPoints(hRight, hLeft, &ptOver, 1);
+            SendMouse(hLeft, WM_MOUSEMOVE, MK_LBUTTON, ptOver);
+            PumpMessages();
+            ASSERT_TRUE(dlg.lists[0].Captured());
+            SendMouse(hLeft, WM_LBUTTONUP, 0, ptOver);
+        }
+        else
+        {
+            ::SetFocus(hLeft);
+            ::SendMessageA(hLeft, LB_SETCURSEL, static_cast<WPARAM>(nLast), 0);
+            ::SendMessageA(hLeft, WM_SYSKEYDOWN, VK_RIGHT, 0x214D0001);
+            ::SendMessageA(hLeft, WM_SYSKEYUP, VK_RIGHT, 0xE14D0001);
+        }
+        PumpMessages();
+        ASSERT_EQ(::SendMessageA(hRight, LB_GETCOUNT, 0, 0), nRightCount + 1) << "the item did not go over";
+        ASSERT_EQ(::GetFocus(), hLeft);
+        EXPECT_EQ(DifferencesFromFreshPaint(hLeft, RECT{ 0, 0, 0, 0 }, dlg.recorders[0], crBlack, "the list that gave"), "");
+        EXPECT_EQ(DifferencesFromFreshPaint(hRight, RECT{ 0, 0, 0, 0 }, dlg.recorders[1], crBlack, "the list that took"), "");
+    }
+}

@@ -1,0 +1,802 @@
+// The driver: the dialog and its lists, the run loop, and each event played on the real windows.
+#include "hostile/driver.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <sstream>
+
+using namespace testing_support;
+
+namespace hostile
+{
+    namespace
+    {
+        const size_t kHistory = 40;
+        // The pixels are read every so many events, and whenever a drag has just ended.
+        const int kPixelEvery = 2;
+
+        // MARLOWICK_SEED replaces the seed of every run; pick the run with --gtest_filter.
+        bool Replaying()
+        {
+            const char* pszSeed = std::getenv("MARLOWICK_SEED");
+            return pszSeed != NULL && *pszSeed != '\0';
+        }
+
+        unsigned SeedOf(unsigned nSeed)
+        {
+            return Replaying() ? static_cast<unsigned>(std::strtoul(std::getenv("MARLOWICK_SEED"), NULL, 0)) : nSeed;
+        }
+
+        // A run's share of what is left of its suite's time; a replay of one seed may take all of
+        // it, so as to reach the event that failed.
+        DWORD ShareOfBudget(RunBudget& budget)
+        {
+            if (budget.nStarted == 0)
+                budget.dwSince = ::GetTickCount();
+            const DWORD dwElapsed = ::GetTickCount() - budget.dwSince;
+            const DWORD dwLeft = dwElapsed < budget.dwTotalMs ? budget.dwTotalMs - dwElapsed : 0;
+            const DWORD dwShare = Replaying() ? dwLeft : dwLeft / static_cast<DWORD>(std::max(budget.nRuns - budget.nStarted, 1));
+            ++budget.nStarted;
+            return dwShare;
+        }
+
+        // How to replay the running test with its seed.
+        std::string ReplayCommand(unsigned seed)
+        {
+            const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+            return "MARLOWICK_SEED=" + std::to_string(seed) + " hostile_tests.exe --gtest_filter=" +
+                   std::string(pInfo->test_suite_name()) + "." + pInfo->name();
+        }
+
+        // The report of a run stopped by a violation: the seed, the event, what went wrong, how to
+        // replay it and the events that led up to it.
+        std::string FailureReport(unsigned seed, int nEvent, const std::vector<std::string>& violations,
+                                  const std::string& strReplay, const std::deque<std::string>& history)
+        {
+            std::ostringstream os;
+            os << "seed " << seed << ", event #" << nEvent << ": ";
+            for (const std::string& v : violations)
+                os << v;
+            os << "\nreplay: " << strReplay << "\nthe last " << history.size() << " events:\n";
+            for (const std::string& h : history)
+                os << "  " << h << "\n";
+            return os.str();
+        }
+
+        std::vector<UINT> IdsOf(const DriverConfig& config)
+        {
+            std::vector<UINT> ids;
+            for (const ListSpec& spec : config.lists)
+                ids.push_back(spec.nId);
+            return ids;
+        }
+
+        void PointerAway()
+        {
+            ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        }
+    }
+
+    CHostDlg::CHostDlg(UINT nTemplateId, const std::vector<UINT>& listIds)
+        : CDialog(nTemplateId), nTemplate(nTemplateId), ids(listIds)
+    {
+    }
+
+    void CHostDlg::DoDataExchange(CDataExchange* pDX)
+    {
+        for (size_t i = 0; i < ids.size(); ++i)
+            recorders[i].Install(::GetDlgItem(m_hWnd, static_cast<int>(ids[i])));
+        for (size_t i = 0; i < ids.size(); ++i)
+            DDX_Control(pDX, static_cast<int>(ids[i]), lists[i]);
+    }
+
+    BOOL CHostDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+    {
+        int nCurSel = LB_ERR;
+        for (size_t i = 0; i < ids.size(); ++i)
+        {
+            if (lists[i].m_hWnd != NULL && reinterpret_cast<LPARAM>(lists[i].m_hWnd) == lParam)
+                nCurSel = static_cast<int>(::SendMessageA(lists[i].m_hWnd, LB_GETCURSEL, 0, 0));
+        }
+        commands.push_back(Command{ wParam, lParam, nCurSel });
+        if (onCommand)
+            onCommand(wParam, lParam);
+        return CDialog::OnCommand(wParam, lParam);
+    }
+
+    HostileDriver::HostileDriver() : dlg(GetParam().nTemplate, IdsOf(GetParam()))
+    {
+    }
+
+    void HostileDriver::SetUp()
+    {
+        ASSERT_GE(Lists(), 1);
+        ASSERT_LE(Lists(), kMaxLists);
+        WNDCLASSA wc = {};
+        ASSERT_TRUE(::GetClassInfoA(NULL, "LISTBOX", &wc));
+        pfnListBox = wc.lpfnWndProc;
+        Open();
+        ASSERT_FALSE(HasFatalFailure());
+        dlg.onCommand = [this](WPARAM wParam, LPARAM lParam) { OnParentCommand(wParam, lParam); };
+
+        for (int i = 0; i < Lists(); ++i)
+        {
+            // The direct reads answer what the window's own would.
+            std::ostringstream ignored;
+            const std::vector<ListItem> items = ReadList(hLists[i]);
+            const std::vector<int> ids = ReadIds(i, ignored);
+            ASSERT_EQ(ids.size(), items.size());
+            for (size_t n = 0; n < ids.size(); ++n)
+            {
+                ASSERT_EQ(items[n].text, Name(ids[n]));
+                ASSERT_EQ(items[n].data, static_cast<DWORD_PTR>(1000 + ids[n]));
+            }
+            ASSERT_EQ(Top(i), static_cast<int>(::SendMessageA(hLists[i], LB_GETTOPINDEX, 0, 0)));
+            // A short list has room below its last item, where points are aimed too.
+            if (Spec(i).nItems > 0 && Spec(i).nItems <= 8)
+            {
+                ASSERT_TRUE(geometry[i].bShort) << "the " << ListName(i) << " leaves no room below its last item";
+            }
+        }
+    }
+
+    void HostileDriver::TearDown()
+    {
+        for (MessageRecorder& recorder : dlg.recorders)
+            recorder.filter = nullptr;
+        dlg.onCommand = nullptr;
+        if (dlg.m_hWnd != NULL)
+        {
+            for (int i = 0; i < Lists(); ++i)
+                ::EnableWindow(hLists[i], TRUE);
+            dlg.DestroyWindow();
+        }
+        PumpMessages();
+    }
+
+    // The dialog made (anew), its lists filled with new items and partnered as the run says.
+    void HostileDriver::Open()
+    {
+        // The real pointer stays away from the dialog: its moves would reach the lists as input.
+        PointerAway();
+        ASSERT_TRUE(dlg.Create(dlg.nTemplate));
+        hOK = ::GetDlgItem(dlg.m_hWnd, IDOK);
+        ASSERT_NE(hOK, static_cast<HWND>(NULL));
+        for (int i = 0; i < Lists(); ++i)
+        {
+            hLists[i] = dlg.lists[i].m_hWnd;
+            ASSERT_NE(hLists[i], static_cast<HWND>(NULL));
+            expected[i].clear();
+            for (int n = 0; n < Spec(i).nItems; ++n)
+                expected[i].push_back(AddItem(i));
+            gives[i] = false;
+        }
+        if (Lists() == 2 && GetParam().partnership != Partnership::None)
+        {
+            dlg.lists[0].RemovePartner(dlg.lists[1]);
+            const bool bOneWay = GetParam().partnership == Partnership::LeftGivesOnly;
+            ASSERT_TRUE(dlg.lists[0].AddPartner(dlg.lists[1], bOneWay ? FALSE : TRUE));
+            gives[0] = true;
+            gives[1] = !bOneWay;
+        }
+        ::SetForegroundWindow(dlg.m_hWnd);
+        ::UpdateWindow(dlg.m_hWnd);
+        PumpMessages(50);
+        for (int i = 0; i < Lists(); ++i)
+        {
+            dlg.recorders[i].Clear();
+            Measure(i);
+            bHeard[i] = false;
+            nHeardSel[i] = LB_ERR;
+        }
+        dlg.commands.clear();
+        nScanned = 0;
+        bHeld = false;
+        bWasOverPartner = false;
+        nIntervalBefore = 0;
+    }
+
+    // A new item at the end of list i, through its window as a parent adds one; its id.
+    int HostileDriver::AddItem(int i)
+    {
+        const int nId = nNextId++;
+        const LRESULT nIndex = ::SendMessageA(hLists[i], LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Name(nId).c_str()));
+        ::SendMessageA(hLists[i], LB_SETITEMDATA, static_cast<WPARAM>(nIndex), 1000 + nId);
+        return nId;
+    }
+
+    // The list emptied and filled with new items, through the list's window as a parent does.
+    void HostileDriver::Refill(int i)
+    {
+        ::SendMessageA(hLists[i], LB_RESETCONTENT, 0, 0);
+        refilled[i].clear();
+        for (int n = 0; n < Spec(i).nItems; ++n)
+            refilled[i].push_back(AddItem(i));
+        bRefilled[i] = true;
+        ++stats.nEdits;
+    }
+
+    std::vector<int> HostileDriver::ReadIds(int i, std::ostream& why) const
+    {
+        std::vector<int> ids;
+        const int nCount = Count(i);
+        for (int n = 0; n < nCount; ++n)
+        {
+            char sz[64] = "";
+            const LRESULT nLength = Ask(i, LB_GETTEXTLEN, static_cast<WPARAM>(n));
+            if (nLength >= 0 && nLength < static_cast<LRESULT>(sizeof(sz)))
+                Ask(i, LB_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(sz));
+            else
+                lstrcpyA(sz, "<too long>");
+            const std::string text = sz;
+            const DWORD_PTR data = static_cast<DWORD_PTR>(Ask(i, LB_GETITEMDATA, static_cast<WPARAM>(n)));
+            const int nId = text.compare(0, 5, "Item ") == 0 ? std::atoi(text.c_str() + 5) : -1;
+            if (nId < 1 || nId >= nNextId || text != Name(nId))
+                why << "a stranger in the " << ListName(i) << ": \"" << text << "\"; ";
+            else if (data != static_cast<DWORD_PTR>(1000 + nId))
+                why << "\"" << text << "\" in the " << ListName(i) << " carries the data " << data << "; ";
+            ids.push_back(nId);
+        }
+        return ids;
+    }
+
+    // The list's geometry as it stands: where its items end, and whether there is room below.
+    void HostileDriver::Measure(int i)
+    {
+        RECT rect;
+        ::GetClientRect(hLists[i], &rect);
+        ListGeometry& g = geometry[i];
+        g.nWidth = rect.right;
+        g.nHeight = rect.bottom;
+        g.nItemHeight = std::max(static_cast<int>(Ask(i, LB_GETITEMHEIGHT)), 1);
+        RECT rectLast = { 0, 0, 0, 0 };
+        const int nCount = Count(i);
+        g.nLastBottom = nCount > 0 && Ask(i, LB_GETITEMRECT, static_cast<WPARAM>(nCount - 1),
+                                          reinterpret_cast<LPARAM>(&rectLast)) != LB_ERR ? rectLast.bottom : 0;
+        g.bShort = g.nLastBottom > 0 && g.nLastBottom < g.nHeight - 2;
+    }
+
+    int HostileDriver::ListOf(HWND hWnd) const
+    {
+        for (int i = 0; hWnd != NULL && i < Lists(); ++i)
+        {
+            if (hWnd == hLists[i])
+                return i;
+        }
+        return -1;
+    }
+
+    std::string HostileDriver::WindowName(HWND hWnd) const
+    {
+        if (hWnd == NULL)
+            return "none";
+        if (ListOf(hWnd) != -1)
+            return ListName(ListOf(hWnd));
+        return hWnd == hOK ? "OK" : hWnd == dlg.m_hWnd ? "dialog" : "other";
+    }
+
+    bool HostileDriver::InClient(int i, POINT pt) const
+    {
+        RECT rect;
+        ::GetClientRect(hLists[i], &rect);
+        return ::PtInRect(&rect, pt) != FALSE;
+    }
+
+    int HostileDriver::Dragger() const
+    {
+        for (int i = 0; i < Lists(); ++i)
+        {
+            if (dlg.lists[i].Captured() && dlg.lists[i].DragIndex() != -1)
+                return i;
+        }
+        return -1;
+    }
+
+    int HostileDriver::Picker() const
+    {
+        for (int i = 0; i < Lists(); ++i)
+        {
+            if (dlg.lists[i].DragIndex() != -1)
+                return i;
+        }
+        return -1;
+    }
+
+    bool HostileDriver::AnyCaptured() const
+    {
+        for (int i = 0; i < Lists(); ++i)
+        {
+            if (dlg.lists[i].Captured())
+                return true;
+        }
+        return false;
+    }
+
+    Before HostileDriver::StateBefore() const
+    {
+        Before before;
+        before.nDragger = Dragger();
+        before.hFocus = ::GetFocus();
+        before.hCapture = ::GetCapture();
+        before.nCommands = dlg.commands.size();
+        before.bIdle = !bHeld && !AnyCaptured() && Picker() == -1;
+        for (int i = 0; i < Lists(); ++i)
+        {
+            before.abGave[i] = gives[i];
+            before.abTook[i] = Takes(i);
+            before.anFailed[i] = nFailedInserts[i];
+            before.anSel[i] = Sel(i);
+            before.anTop[i] = Top(i);
+            before.anPick[i] = dlg.lists[i].DragIndex();
+            before.anDrop[i] = dlg.lists[i].DropIndex();
+        }
+        return before;
+    }
+
+    // The controls' state and the lists', in one line for the history.
+    std::string HostileDriver::State() const
+    {
+        std::ostringstream os;
+        for (int i = 0; i < Lists(); ++i)
+        {
+            const CInspectableListBox& list = dlg.lists[i];
+            if (Lists() > 1)
+                os << ListName(i) << ": ";
+            os << "captured " << list.Captured() << " drag " << list.DragIndex() << " drop " << list.DropIndex()
+               << " interval " << list.ScrollInterval() << " top " << Top(i) << " sel " << Sel(i) << " count "
+               << Count(i) << (::IsWindowEnabled(hLists[i]) ? "" : " disabled")
+               << (::IsWindowVisible(hLists[i]) ? "" : " hidden") << (gives[i] ? " gives" : "") << "; ";
+        }
+        os << "capture " << WindowName(::GetCapture()) << " focus " << WindowName(::GetFocus()) << (bHeld ? " held" : "");
+        return os.str();
+    }
+
+    // Every list's recorder: counts the scroll timers' ticks and reports those that come with no
+    // drag, notes the drag a release lets go, and fails some insertions if the run says so.
+    void HostileDriver::InstallFilters()
+    {
+        failRng.seed(SeedOf(GetParam().seed) ^ 0x5bd1e995u);
+        const bool bFail = GetParam().bFailInserts;
+        for (int i = 0; i < Lists(); ++i)
+        {
+            dlg.recorders[i].filter = [this, i, bFail](UINT nMsg, WPARAM wParam, LPARAM, LRESULT* pResult) {
+                if (nMsg == WM_TIMER && !bSendingTimer)
+                {
+                    if (wParam == IDT_SCROLL_DOWN || wParam == IDT_SCROLL_UP)
+                    {
+                        ++stats.nRealTicks;
+                        // The control has handled the tick already: with no drag under way, or
+                        // no scrolling of this list, it came from a timer that should not run.
+                        if (Dragger() == -1 || dlg.lists[i].ScrollInterval() == 0)
+                        {
+                            std::ostringstream os;
+                            os << "a tick of timer " << wParam << " on the " << ListName(i) << " with "
+                               << (Dragger() == -1 ? "no drag" : "no scroll interval") << "; ";
+                            staleTicks.push_back(os.str());
+                        }
+                    }
+                    else
+                    {
+                        ++stats.otherTimers[wParam];
+                    }
+                }
+                // A drag lets the capture go at its release, before it drops: the drag it drops.
+                if (nMsg == WM_CAPTURECHANGED && dlg.lists[i].DragIndex() != -1 && !dlg.lists[i].Captured())
+                {
+                    nReleasedDrag[i] = dlg.lists[i].DragIndex();
+                    nReleasedDrop[i] = dlg.lists[i].DropIndex();
+                }
+                if (nMsg == LB_INSERTSTRING && bFail && failRng() % 100 < 40)
+                {
+                    *pResult = failRng() % 2 ? LB_ERR : LB_ERRSPACE;
+                    ++nFailedInserts[i];
+                    ++stats.nFailedInserts;
+                    return true;
+                }
+                return false;
+            };
+        }
+    }
+
+    // The parent's handler of every command: acts once on the LBN_SELCHANGE it was armed for.
+    void HostileDriver::OnParentCommand(WPARAM wParam, LPARAM lParam)
+    {
+        const int nFrom = ListOf(reinterpret_cast<HWND>(lParam));
+        if (nArmed == -1 || HIWORD(wParam) != LBN_SELCHANGE || nFrom == -1)
+            return;
+        const Handler handler = static_cast<Handler>(nArmed);
+        const int nOn = nArmedOn == 0 || Other(nFrom) == -1 ? nFrom : Other(nFrom);
+        nArmed = -1;
+        bActed = true;
+        ++stats.nHandlerActs;
+        switch (handler)
+        {
+        case Handler::FocusAway: ::SetFocus(hOK); break;
+        case Handler::Disable: ::EnableWindow(hLists[nOn], FALSE); break;
+        case Handler::Hide: ::ShowWindow(hLists[nOn], SW_HIDE); break;
+        case Handler::Refill: Refill(nOn); break;
+        case Handler::EndDialog: dlg.EndDialog(IDOK); break;
+        case Handler::DestroyDialog: dlg.DestroyWindow(); break;
+        case Handler::Unpartner:
+            if (Other(nOn) != -1)
+            {
+                dlg.lists[nOn].RemovePartner(dlg.lists[Other(nOn)]);
+                gives[0] = gives[1] = false;
+            }
+            break;
+        }
+    }
+
+    // Notes, just before a release is delivered, whether it is one over the partner of the drag
+    // under way, and which of the partner's items is under it.
+    void HostileDriver::NoteRelease(POINT ptScreen, Outcome& out)
+    {
+        const int nS = Dragger();
+        const int nT = nS != -1 ? Other(nS) : -1;
+        if (nT == -1)
+            return;
+        POINT ptPartner = ptScreen;
+        ::ScreenToClient(hLists[nT], &ptPartner);
+        out.bOverPartner = gives[nS] && Takes(nT) && ::WindowFromPoint(ptScreen) == hLists[nT] && InClient(nT, ptPartner);
+        const LRESULT lAim = Ask(nT, LB_ITEMFROMPOINT, 0, MAKELPARAM(ptPartner.x, ptPartner.y));
+        out.nAim = static_cast<int>(LOWORD(lAim));
+        out.bAimOutside = HIWORD(lAim) != 0 || Count(nT) == 0;
+    }
+
+    void HostileDriver::PlayMouse(const Event& e, const Before& before, Outcome& out)
+    {
+        POINT ptScreen = e.pt;
+        ::ClientToScreen(Window(e.nList), &ptScreen);
+        HWND hTo = Window(e.nList);
+        if (GetParam().delivery == Delivery::AsTheSystem)
+        {
+            // The window holding the capture, else the window of the dialog under the point;
+            // none for a point over no window of the dialog.
+            const HWND hCapture = ::GetCapture();
+            const HWND hUnder = ::WindowFromPoint(ptScreen);
+            hTo = hCapture != NULL ? hCapture
+                                   : hUnder == dlg.m_hWnd || ::IsChild(dlg.m_hWnd, hUnder) ? hUnder : NULL;
+        }
+        if (e.kind == Kind::Up && before.nDragger != -1 && hTo == hLists[before.nDragger])
+            NoteRelease(ptScreen, out);
+        if (e.kind == Kind::Down || e.kind == Kind::DblClk)
+            bHeld = true;
+        if (e.kind == Kind::Up)
+            bHeld = false;
+        POINT ptTo = { 0, 0 };
+        if (hTo != NULL)
+        {
+            ptTo = ptScreen;
+            ::ScreenToClient(hTo, &ptTo);
+            static const UINT messages[] = { WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_MOUSEMOVE };
+            const UINT nMsg = messages[e.kind == Kind::Down ? 0 : e.kind == Kind::DblClk ? 1 : e.kind == Kind::Up ? 2 : 3];
+            SendMouse(hTo, nMsg, e.nFlags, ptTo);
+            // The button comes up over another window that holds the capture: it lets it go.
+            if (e.kind == Kind::Up && ListOf(hTo) == -1 && ::GetCapture() == hTo)
+                ::ReleaseCapture();
+        }
+        out.hTo = hTo;
+        out.ptTo = ptTo;
+        if (GetParam().delivery == Delivery::AsTheSystem)
+            strRoute = " to " + WindowName(hTo) + (hTo != NULL ? " " + hostile::Describe(ptTo) : std::string());
+    }
+
+    // A click and a press within the double-click time from real input, dragged and released:
+    // the release is the drag's end, and the event's checks are those of a release.
+    void HostileDriver::PlayRealDoubleClick(const Event& e, Outcome& out)
+    {
+        const HWND hList = hLists[e.nList];
+        // Only into a dialog that is shown, and with no other window holding the capture.
+        const HWND hCapture = ::GetCapture();
+        if (!::IsWindowVisible(dlg.m_hWnd) || (hCapture != NULL && hCapture != hList))
+            return;
+        ::SetForegroundWindow(dlg.m_hWnd);
+        RealPointerTo(hList, e.pt, 10);
+        RealButton(MOUSEEVENTF_LEFTDOWN, 10);
+        RealButton(MOUSEEVENTF_LEFTUP, 10);
+        RealButton(MOUSEEVENTF_LEFTDOWN, 10);
+        bHeld = true;
+        bRealButtonDown = true;
+        if (!::IsWindow(hList))
+            return;
+        RealPointerTo(hList, POINT{ (e.pt.x + e.ptTo.x) / 2, (e.pt.y + e.ptTo.y) / 2 }, 10);
+        if (!::IsWindow(hList))
+            return;
+        RealPointerTo(hList, e.ptTo, 10);
+        // The checks of a release follow, with the drag as the release found it (a late move of
+        // the real pointer may still come first).
+        out.nCommands = dlg.commands.size();
+        out.kind = Kind::Up;
+        out.hTo = hList;
+        out.ptTo = e.ptTo;
+        POINT ptScreen = e.ptTo;
+        ::ClientToScreen(hList, &ptScreen);
+        NoteRelease(ptScreen, out);
+        for (int i = 0; i < Lists(); ++i)
+            nReleasedDrag[i] = -2;
+        RealButton(MOUSEEVENTF_LEFTUP, 10);
+        bHeld = false;
+        bRealButtonDown = false;
+        out.nDragger = nReleasedDrag[e.nList] != -2 ? e.nList : -1;
+        stats.nRealDoubleClicks += out.nDragger != -1;
+        stats.nDrags += out.nDragger != -1;
+    }
+
+    // Sends or posts the event where it goes and pumps what it left in the queue.
+    Outcome HostileDriver::Play(const Event& e, const Before& before)
+    {
+        Outcome out;
+        out.kind = e.kind;
+        out.nCommands = before.nCommands;
+        out.nDragger = before.nDragger;
+        for (int i = 0; i < Lists(); ++i)
+        {
+            out.predicted[i] = expected[i];
+            bRefilled[i] = false;
+            nReleasedDrag[i] = -2;
+        }
+        bActed = false;
+        strRoute.clear();
+
+        const int nList = e.nList < Lists() ? e.nList : 0;
+        const HWND hList = hLists[nList];
+        // Keys go to the list with the focus, if one has it.
+        const HWND hKey = ListOf(::GetFocus()) != -1 ? ::GetFocus() : hList;
+        if ((e.kind == Kind::Escape || e.kind == Kind::Key || e.kind == Kind::AltKey) && Lists() > 1)
+            strRoute = " to " + WindowName(hKey);
+        switch (e.kind)
+        {
+        case Kind::Down:
+        case Kind::DblClk:
+        case Kind::Up:
+        case Kind::Move:
+            PlayMouse(e, before, out);
+            break;
+        case Kind::Escape:
+            ::PostMessageA(hKey, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+            ::PostMessageA(hKey, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+            out.nKeyList = ListOf(hKey);
+            break;
+        case Kind::Key:
+            ::PostMessageA(hKey, WM_KEYDOWN, e.wParam, 0x00010001);
+            ::PostMessageA(hKey, WM_KEYUP, e.wParam, 0xC0010001);
+            break;
+        case Kind::AltKey:
+            // Alt held, an extended key: as the keyboard makes Alt+arrow.
+            out.nKeyList = ListOf(hKey);
+            ::SendMessageA(hKey, WM_SYSKEYDOWN, e.wParam, 0x21480001);
+            ::SendMessageA(hKey, WM_SYSKEYUP, e.wParam, 0xE1480001);
+            break;
+        case Kind::Insert:
+        case Kind::Add:
+        {
+            // Deliberate: the new item goes where the list box says it went.
+            const int nId = nNextId++;
+            const LRESULT nIndex = e.kind == Kind::Add
+                ? ::SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Name(nId).c_str()))
+                : ::SendMessageA(hList, LB_INSERTSTRING, e.wParam, reinterpret_cast<LPARAM>(Name(nId).c_str()));
+            std::vector<int>& items = out.predicted[nList];
+            if (nIndex >= 0 && nIndex <= static_cast<LRESULT>(items.size()))
+            {
+                ::SendMessageA(hList, LB_SETITEMDATA, static_cast<WPARAM>(nIndex), 1000 + nId);
+                items.insert(items.begin() + nIndex, nId);
+                ++stats.nEdits;
+            }
+            break;
+        }
+        case Kind::Delete:
+        {
+            std::vector<int>& items = out.predicted[nList];
+            if (::SendMessageA(hList, LB_DELETESTRING, e.wParam, 0) != LB_ERR && e.wParam < items.size())
+            {
+                items.erase(items.begin() + static_cast<ptrdiff_t>(e.wParam));
+                ++stats.nEdits;
+            }
+            break;
+        }
+        case Kind::Reset:
+            Refill(nList);
+            break;
+        case Kind::SetCount:
+            // A list with data of its own refuses a count; nothing changes.
+            ::SendMessageA(hList, LB_SETCOUNT, 3, 0);
+            break;
+        case Kind::ArmHandler:
+            nArmed = static_cast<int>(e.wParam);
+            nArmedOn = nList;
+            break;
+        case Kind::Repartner:
+        {
+            if (Lists() < 2)
+                break;
+            CInspectableListBox& left = dlg.lists[0];
+            CInspectableListBox& right = dlg.lists[1];
+            switch (e.wParam)
+            {
+            case 0:
+                dlg.lists[nList].RemovePartner(dlg.lists[1 - nList]);
+                gives[0] = gives[1] = false;
+                break;
+            case 1:
+                EXPECT_TRUE(left.AddPartner(right, FALSE));
+                gives[0] = true;
+                break;
+            case 2:
+                EXPECT_TRUE(right.AddPartner(left, FALSE));
+                gives[1] = true;
+                break;
+            default:
+                EXPECT_TRUE(left.AddPartner(right, TRUE));
+                gives[0] = gives[1] = true;
+                break;
+            }
+            ++stats.nRepartners;
+            break;
+        }
+        case Kind::RealDoubleClick:
+            PlayRealDoubleClick(e, out);
+            // However the gesture ended, the button comes up and the pointer leaves the dialog,
+            // so that nothing of it reaches the lists later (or the next test program's).
+            if (bRealButtonDown)
+                RealButton(MOUSEEVENTF_LEFTUP, 10);
+            bRealButtonDown = false;
+            PointerAway();
+            break;
+        case Kind::Timer:
+            bSendingTimer = true;
+            ::SendMessageA(hList, WM_TIMER, e.wParam, 0);
+            bSendingTimer = false;
+            break;
+        case Kind::StealCapture: ::SetCapture(hOK); break;
+        case Kind::ReleaseCapture: ::ReleaseCapture(); break;
+        case Kind::FocusAway: ::SetFocus(hOK); break;
+        case Kind::FocusBack: ::SetFocus(hList); break;
+        case Kind::Disable: ::EnableWindow(hList, FALSE); break;
+        case Kind::Enable: ::EnableWindow(hList, TRUE); break;
+        case Kind::Hide: ::ShowWindow(hList, SW_HIDE); break;
+        case Kind::Show: ::ShowWindow(hList, SW_SHOW); break;
+        case Kind::VScroll: ::SendMessageA(hList, WM_VSCROLL, e.wParam, 0); break;
+        case Kind::CancelMode: ::SendMessageA(hList, WM_CANCELMODE, 0, 0); break;
+        case Kind::Pump:
+        case Kind::Edit:
+            break;
+        }
+        PumpMessages(e.dwMs);
+        return out;
+    }
+
+    // Nothing must outlast the run: no drag, no timer, no capture once the button is up.
+    void HostileDriver::EndRun()
+    {
+        // A handler still armed would act on the release below, outside any event's account.
+        nArmed = -1;
+        if (GetParam().delivery == Delivery::ToTheList)
+        {
+            for (int i = 0; i < Lists(); ++i)
+                SendMouse(hLists[i], WM_LBUTTONUP, 0, POINT{ geometry[i].nWidth + 50, geometry[i].nHeight / 2 });
+        }
+        else
+        {
+            const HWND hCapture = ::GetCapture();
+            if (hCapture != NULL)
+                SendMouse(hCapture, WM_LBUTTONUP, 0, POINT{ -3000, -3000 });
+        }
+        if (::GetCapture() != NULL && ListOf(::GetCapture()) == -1)
+            ::ReleaseCapture();
+        bHeld = false;
+        for (int i = 0; i < Lists(); ++i)
+        {
+            ::EnableWindow(hLists[i], TRUE);
+            ::ShowWindow(hLists[i], SW_SHOW);
+        }
+        PumpMessages(300);
+        Verify(true);
+        int anTop[kMaxLists];
+        int anSel[kMaxLists];
+        for (int i = 0; i < Lists(); ++i)
+        {
+            anTop[i] = Top(i);
+            anSel[i] = Sel(i);
+        }
+        PumpMessages(300);
+        for (int i = 0; i < Lists(); ++i)
+        {
+            if (Top(i) != anTop[i] || Sel(i) != anSel[i])
+            {
+                std::ostringstream os;
+                os << "the " << ListName(i) << " at rest changed by itself: top " << anTop[i] << " -> " << Top(i)
+                   << ", selection " << anSel[i] << " -> " << Sel(i) << "; ";
+                violations.push_back(os.str());
+            }
+        }
+        Verify(true);
+    }
+
+    void HostileDriver::Run()
+    {
+        const unsigned seed = SeedOf(GetParam().seed);
+        rng.seed(seed);
+        InstallFilters();
+
+        const DWORD dwBudget = ShareOfBudget(*GetParam().pBudget);
+        const DWORD dwStart = ::GetTickCount();
+        const std::string strReplay = ReplayCommand(seed);
+
+        std::deque<std::string> history;
+        bool bPixelsDue = false;
+        int nEvent = 0;
+        for (; nEvent < GetParam().nEvents && !HasFatalFailure(); ++nEvent)
+        {
+            if (::GetTickCount() - dwStart > dwBudget)
+                break;
+            const Event e = RandomEvent();
+            const bool bWasCaptured = AnyCaptured();
+            const Before before = StateBefore();
+            Outcome out = Play(e, before);
+            CheckEvent(e, before, out);
+            // A drag that has just ended must have taken its marker with it.
+            bPixelsDue = bPixelsDue || (bWasCaptured && !AnyCaptured());
+            const bool bPixels = bPixelsDue || nEvent % kPixelEvery == 0;
+            Verify(bPixels);
+            if (bPixels)
+                bPixelsDue = false;
+            for (int i = 0; i < Lists(); ++i)
+                dlg.recorders[i].Clear();
+
+            history.push_back("#" + std::to_string(nEvent) + " " + Describe(e) + strRoute + "  ->  " + State());
+            if (history.size() > kHistory)
+                history.pop_front();
+            if (!violations.empty())
+            {
+                ADD_FAILURE() << FailureReport(seed, nEvent, violations, strReplay, history);
+                break;
+            }
+        }
+        stats.nEvents = nEvent;
+
+        if (violations.empty() && !HasFatalFailure())
+        {
+            EndRun();
+            for (const std::string& v : violations)
+                ADD_FAILURE() << "seed " << seed << ", after the last event: " << v << "\nreplay: " << strReplay;
+        }
+
+        std::ostringstream os;
+        os << "seed " << seed << ": " << stats.nEvents << " events in " << (::GetTickCount() - dwStart)
+           << " ms; drags " << stats.nDrags;
+        if (Lists() > 1)
+            os << " (over the partner " << stats.nOverPartner << " moves, back " << stats.nBackFromPartner << " times)";
+        os << ", drops " << stats.nDrops << " (moves " << stats.nMoves << ")";
+        if (Lists() > 1)
+            os << ", transfers " << stats.nTransfers << ", by key " << stats.nKeyTransfers;
+        os << ", Alt key moves " << stats.nKeyMoves << ", failed insertions " << stats.nFailedInserts
+           << ", releases that cancelled " << stats.nCancels << ", other endings " << stats.nOtherEndings
+           << ", auto-scrolls " << stats.nScrollArms << ", timer ticks " << stats.nRealTicks << ", dialog re-shown "
+           << stats.nReshows << ", pixel checks " << stats.nPixelChecks << ", checks at rest " << stats.nIdlePumps
+           << ", host edits " << stats.nEdits << ", handlers acting " << stats.nHandlerActs << ", dialog made anew "
+           << stats.nRecreated << ", real double-click drags " << stats.nRealDoubleClicks;
+        if (GetParam().partnership == Partnership::Changing)
+            os << ", partnerships changed " << stats.nRepartners;
+        for (const auto& other : stats.otherTimers)
+            os << ", list box timer " << other.first << " x" << other.second;
+        std::printf("[ hostile  ] %s\n", os.str().c_str());
+        RecordProperty("seed", std::to_string(seed));
+
+        // The run exercised what it is for; a failure above has stopped it early.
+        if (violations.empty() && stats.nEvents >= 500)
+        {
+            EXPECT_GT(stats.nDrags, 0);
+            if (Lists() == 1)
+            {
+                EXPECT_GT(stats.nDrops, 0);
+                EXPECT_GT(stats.nScrollArms, 0);
+            }
+            else
+            {
+                EXPECT_GT(stats.nOverPartner, 0);
+                EXPECT_GT(stats.nTransfers + stats.nKeyTransfers, 0);
+            }
+        }
+    }
+}
