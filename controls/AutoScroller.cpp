@@ -21,11 +21,12 @@ int CAutoScroller::Aim(CPoint point, const CRect& rectClient)
     UINT_PTR nIDEvent = 0;
     UINT_PTR nIDOther = 0;
     int nDistance = 0;
-    if (point.y > nHeight)
+    if (point.y >= nHeight)
     {
+        // The row y = height is the first below, at distance 1, as y = -1 is the first above.
         nIDEvent = IDT_SCROLL_DOWN;
         nIDOther = IDT_SCROLL_UP;
-        nDistance = point.y - nHeight;
+        nDistance = point.y - nHeight + 1;
     }
     else if (point.y < 0)
     {
@@ -35,7 +36,7 @@ int CAutoScroller::Aim(CPoint point, const CRect& rectClient)
     }
     else
     {
-        // Beside the list, or on the row just below it.
+        // Beside the list.
         Stop();
         return 0;
     }

@@ -43,7 +43,7 @@ protected:
 struct BandCase
 {
     const char* name;
-    int nSide;      // +1 below, -1 above, 0 beside or on the edge row
+    int nSide;      // +1 below, -1 above, 0 beside the list
     int nBand;      // whole item heights beyond the edge
     int nExtra;     // pixels beyond that (below: from the row y = height; above: from y = 0)
     int nX;         // 0: inside the list's width; -1 left of it; +1 right of it
@@ -84,7 +84,9 @@ TEST_P(BandTable, PeriodAndImmediateStep)
 INSTANTIATE_TEST_SUITE_P(Bands, BandTable, ::testing::Values(
     BandCase{ "OneRowBelow", +1, 0, 1, 0, 250 },
     BandCase{ "OneRowAbove", -1, 0, 1, 0, 250 },
-    BandCase{ "LastRowOfBand0", +1, 1, -1, 0, 250 },
+    BandCase{ "EdgeRowBelow", +1, 0, 0, 0, 250 },
+    BandCase{ "LastRowOfBand0", +1, 1, -2, 0, 250 },
+    BandCase{ "FirstRowOfBand1", +1, 1, -1, 0, 125 },
     BandCase{ "Band1", +1, 1, 0, 0, 125 },
     BandCase{ "Band1Above", -1, 1, 0, 0, 125 },
     BandCase{ "Band2", +1, 2, 0, 0, 83 },
@@ -106,17 +108,24 @@ INSTANTIATE_TEST_SUITE_P(Bands, BandTable, ::testing::Values(
     BandCase{ "BesideRight", 0, 0, 40, +1, 0 }),
     [](const ::testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
 
-// y = height is the first row outside the client area, but it does not count as below.
-TEST_F(AutoScrollFixture, TheRowJustBelowTheListDoesNotScrollTheNextOneDoes)
+// y = height is the first row below the client area, as y = -1 is the first above: both scroll,
+// at distance 1 from their edge; the rows just inside do not.
+TEST_F(AutoScrollFixture, TheRowsJustBelowAndJustAboveTheListScrollAlike)
 {
     StartDrag();
     const int nTop = TopIndex();
-    MoveNoPump(POINT{ 30, Height() });
+    MoveNoPump(POINT{ 30, Height() - 1 });
     EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 0);
     EXPECT_EQ(TopIndex(), nTop);
-    MoveNoPump(POINT{ 30, Height() + 1 });
+    MoveNoPump(POINT{ 30, Height() });
     EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 250);
     EXPECT_EQ(TopIndex(), nTop + 1);
+    MoveNoPump(POINT{ 30, 0 });
+    EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 0);
+    EXPECT_EQ(TopIndex(), nTop + 1);
+    MoveNoPump(POINT{ 30, -1 });
+    EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 250);
+    EXPECT_EQ(TopIndex(), nTop);
     EndDrag();
 }
 
