@@ -451,6 +451,44 @@ TEST_F(ChooserFixture, PartnerDisabledWhileItScrollsStopsAndTakesNothing)
     EXPECT_EQ(dlg.m_wndAvailable.ScrollInterval(), 0);
 }
 
+// A tick with a scroll timer's id that reaches a list running no scroll timer (the source, while
+// its drag is over the partner), sent or posted, steps nothing: the source's drop position and
+// pixels stay, no second marker appears, and the partner's marker stays where it was.
+TEST_F(ChooserFixture, AStrayScrollTickToTheSourceOverThePartnerDoesNothing)
+{
+    Fill(30, 40);
+    const COLORREF crMarker = ::GetSysColor(COLOR_WINDOWTEXT);
+    Pick(2);
+    const POINT ptAim = PointInItem(hShown, 3);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, hShown, ptAim);
+    ASSERT_EQ(dlg.m_wndShown.DropIndex(), 3);
+    ASSERT_EQ(dlg.m_wndAvailable.ScrollInterval(), 0);
+    const int nSourceDrop = dlg.m_wndAvailable.DropIndex();
+    for (const bool bPosted : { false, true })
+    {
+        for (const WPARAM nId : { static_cast<WPARAM>(IDT_SCROLL_DOWN), static_cast<WPARAM>(IDT_SCROLL_UP) })
+        {
+            SCOPED_TRACE(std::string(bPosted ? "posted" : "sent") + (nId == IDT_SCROLL_DOWN ? ", down" : ", up"));
+            if (bPosted)
+                ::PostMessage(hAvailable, WM_TIMER, nId, 0);
+            else
+                ::SendMessage(hAvailable, WM_TIMER, nId, 0);
+            PumpMessages();
+            EXPECT_EQ(dlg.m_wndAvailable.DropIndex(), nSourceDrop);
+            EXPECT_EQ(Top(hAvailable), 0);
+            EXPECT_TRUE(MarkerRows(hAvailable).empty());
+            EXPECT_EQ(DifferencesFromFreshPaint(hAvailable, RECT{ 0, 0, 0, 0 }, dlg.availableRecorder, crMarker, "source"), "");
+            EXPECT_EQ(dlg.m_wndShown.DropIndex(), 3);
+            EXPECT_EQ(Top(hShown), 0);
+            EXPECT_EQ(DifferencesFromFreshPaint(hShown, MarkerRectAt(hShown, 3), dlg.shownRecorder, crMarker, "partner"), "");
+        }
+    }
+    // The release still drops where the partner's marker stands.
+    Send(WM_LBUTTONUP, 0, hShown, ptAim);
+    EXPECT_EQ(ReadTexts(hShown)[3], _T("A3"));
+    EXPECT_EQ(Count(hAvailable), 29);
+}
+
 TEST_F(ChooserFixture, OneWayPartnerTakesNothingBack)
 {
     dlg.m_wndAvailable.RemovePartner(dlg.m_wndShown);
