@@ -88,8 +88,18 @@ void CDragAndDropListBox::PreSubclassWindow()
 
 BOOL CDragAndDropListBox::CanTakeItems() const
 {
-    return m_hWnd != NULL && ::IsWindow(m_hWnd) && ::IsWindowVisible(m_hWnd) &&
-           ::IsWindowEnabled(m_hWnd) && CanReorder();
+    if (m_hWnd == NULL || !::IsWindow(m_hWnd) || !::IsWindowVisible(m_hWnd) || !CanReorder())
+        return FALSE;
+    // A disabled window takes no input, nor do the windows in it (a dialog under a modal one):
+    // the same rule for a drop, a key and auto-scroll.
+    for (HWND hWnd = m_hWnd; hWnd != NULL; hWnd = ::GetAncestor(hWnd, GA_PARENT))
+    {
+        if (!::IsWindowEnabled(hWnd))
+            return FALSE;
+        if ((::GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD) == 0)
+            break;
+    }
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -607,7 +617,13 @@ void CDragAndDropListBox::ScrollStep(int nDirection, int nSteps)
     // the item any more (disabled, hidden) or is empty.
     const int nCount = GetCount();
     const BOOL bTarget = m_target.IsActive() && CanTakeItems();
-    if ((!IsDragging() && !bTarget) || nSteps <= 0 || nCount <= 0)
+    if (!IsDragging() && !bTarget)
+    {
+        // Nor does a later one: the timer stops here, not at the pointer's next move.
+        m_scroller.Stop();
+        return;
+    }
+    if (nSteps <= 0 || nCount <= 0)
         return;
 
     // Once the list has stopped at its end the marker can still reach the first item or the end.
