@@ -41,7 +41,7 @@ int CAutoScroller::Aim(CPoint point, const CRect& rectClient)
         return 0;
     }
 
-    const int nBand = AutoScrollBand(nDistance, m_list.GetItemHeight(0));
+    const int nBand = BandAt(nIDEvent == IDT_SCROLL_DOWN ? +1 : -1, nDistance, nHeight);
     const int nPeriod = AutoScrollPeriod(nBand);
     // Bands that share a period still differ in rate.
     m_nBand = nBand;
@@ -60,6 +60,41 @@ int CAutoScroller::Aim(CPoint point, const CRect& rectClient)
     m_llClock = llNow.QuadPart;
     m_llCredit = 0;
     return Direction();
+}
+
+int CAutoScroller::BandAt(int nDirection, int nDistance, int nClientHeight) const
+{
+    if ((::GetWindowLongPtr(m_list.m_hWnd, GWL_STYLE) & LBS_OWNERDRAWVARIABLE) == 0)
+        return AutoScrollBand(nDistance, m_list.GetItemHeight(0));
+
+    // Items of their own heights: the band counts the whole items within the distance, from the
+    // first one the scroll brings into view on that side (below: the first not wholly shown).
+    const int nCount = m_list.GetCount();
+    int nIndex = m_list.GetTopIndex() - 1;
+    if (nDirection > 0)
+    {
+        int nBottom = 0;
+        for (nIndex = nIndex + 1; nIndex < nCount; ++nIndex)
+        {
+            nBottom += m_list.GetItemHeight(nIndex);
+            if (nBottom > nClientHeight)
+                break;
+        }
+    }
+    // Past the first or the last item the nearest one's height goes on.
+    int nItemHeight = m_list.GetItemHeight(std::min(std::max(nIndex, 0), std::max(nCount - 1, 0)));
+    int nBand = 0;
+    while (nBand < nAutoScrollFarthestBand)
+    {
+        if (nIndex >= 0 && nIndex < nCount)
+            nItemHeight = std::max(m_list.GetItemHeight(nIndex), 1);
+        if (nDistance < nItemHeight)
+            break;
+        nDistance -= nItemHeight;
+        ++nBand;
+        nIndex += nDirection;
+    }
+    return nBand;
 }
 
 int CAutoScroller::StepsDue(UINT_PTR nIDEvent)

@@ -2,7 +2,9 @@
 // edge, at the rate of the auto-scroll law (AutoScrollLaw.h) for the pointer's distance. It owns
 // the two scroll timers on the list's window (IDT_SCROLL_DOWN, IDT_SCROLL_UP), the running
 // period, the band, and the elapsed-time credit that lets a rate faster than the platform's
-// timers step several items per tick. It measures distances in the list's item heights.
+// timers step several items per tick. It measures distances in the list's item heights: in a
+// list of items of their own heights (LBS_OWNERDRAWVARIABLE), in the heights of the items beyond
+// the edge, those the scroll brings into view next.
 //
 // It decides when and how far to step; the owner of the drop position (the list's own drag, or
 // the list as a partner's drop target) walks its position and then calls ScrollBy. Owned by
@@ -41,6 +43,9 @@ public:
     static int WalkDropIndex(int nDropIndex, int nDirection, int nSteps, int nCount);
 
 private:
+    // The band of a point nDistance pixels beyond the bottom (+1) or top (-1) edge.
+    int BandAt(int nDirection, int nDistance, int nClientHeight) const;
+
     CListBox& m_list;
     int m_nInterval;           // period of the running scroll timer in ms; 0: none runs
     UINT_PTR m_nIDEvent;       // the timer that runs

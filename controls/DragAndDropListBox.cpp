@@ -587,15 +587,25 @@ void CDragAndDropListBox::MoveSelectedItem(int nDirection)
     if (nNew == LB_ERR || !callOut.IsAlive())
         return;
 
-    // Scroll only if the item was about to leave the visible rows.
+    // Scroll only if the item was about to leave the client area, and only as far as it takes to
+    // show it whole; items may differ in height.
     CRect rectClient;
     GetClientRect(rectClient);
-    const int nVisible = std::max(rectClient.Height() / std::max(GetItemHeight(0), 1), 1);
+    CRect rectItem;
     const int nTopIndex = GetTopIndex();
     if (nNew < nTopIndex)
+    {
         SetTopIndex(nNew);
-    else if (nNew >= nTopIndex + nVisible)
-        SetTopIndex(nNew - nVisible + 1);
+    }
+    else if (GetItemRect(nNew, rectItem) != LB_ERR && rectItem.bottom > rectClient.bottom)
+    {
+        // The lowest top index that shows the item whole; the item itself if it is taller.
+        int nTop = nNew;
+        int nHeight = GetItemHeight(nNew);
+        while (nTop > nTopIndex && nHeight + GetItemHeight(nTop - 1) <= rectClient.Height())
+            nHeight += GetItemHeight(--nTop);
+        SetTopIndex(nTop);
+    }
 
     NotifySelChange();
 }
