@@ -54,7 +54,7 @@ private:
     int m_nInterval;           // period of the running scroll timer in ms; 0: none runs
     UINT_PTR m_nIDEvent;       // the timer that runs
     int m_nBand;               // whole item heights beyond the edge of the running scroll
-    LONGLONG m_llClock;        // performance counter at the last scroll step
+    LONGLONG m_llClock;        // performance counter the credit runs from
     LONGLONG m_llCredit;       // steps owed, in items times counter ticks a second
     LONGLONG m_llLastStep;     // performance counter at the last step, kept across stops
     int m_nLastDirection;      // the direction of that step; 0: none yet
