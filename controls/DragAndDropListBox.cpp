@@ -85,8 +85,18 @@ void CDragAndDropListBox::PreSubclassWindow()
 
 BOOL CDragAndDropListBox::CanTakeItems() const
 {
-    return m_hWnd != NULL && ::IsWindow(m_hWnd) && ::IsWindowVisible(m_hWnd) &&
-           ::IsWindowEnabled(m_hWnd) && CanReorder();
+    if (m_hWnd == NULL || !::IsWindow(m_hWnd) || !::IsWindowVisible(m_hWnd) || !CanReorder())
+        return FALSE;
+    // A disabled window takes no input, nor do the windows in it (a dialog under a modal one):
+    // the same rule for a drop, a key and auto-scroll.
+    for (HWND hWnd = m_hWnd; hWnd != NULL; hWnd = ::GetAncestor(hWnd, GA_PARENT))
+    {
+        if (!::IsWindowEnabled(hWnd))
+            return FALSE;
+        if ((::GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD) == 0)
+            break;
+    }
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -779,7 +789,8 @@ void CDragAndDropListBox::MoveSelectedItems(int nDirection)
     if (!callOut.IsAlive())
         return;
 
-    // Scroll only if the item was about to leave the visible rows.
+    // Scroll only if the item was about to leave the client area, and only as far as it takes to
+    // show it whole; items may differ in height. The item kept in view is the caret's.
     int nShown = nNew;
     for (int i = 0; i < items.nCount; ++i)
     {
@@ -788,12 +799,21 @@ void CDragAndDropListBox::MoveSelectedItems(int nDirection)
     }
     CRect rectClient;
     GetClientRect(rectClient);
-    const int nVisible = std::max(rectClient.Height() / std::max(GetItemHeight(0), 1), 1);
+    CRect rectItem;
     const int nTopIndex = GetTopIndex();
     if (nShown < nTopIndex)
+    {
         SetTopIndex(nShown);
-    else if (nShown >= nTopIndex + nVisible)
-        SetTopIndex(nShown - nVisible + 1);
+    }
+    else if (GetItemRect(nShown, rectItem) != LB_ERR && rectItem.bottom > rectClient.bottom)
+    {
+        // The lowest top index that shows the item whole; the item itself if it is taller.
+        int nTop = nShown;
+        int nHeight = GetItemHeight(nShown);
+        while (nTop > nTopIndex && nHeight + GetItemHeight(nTop - 1) <= rectClient.Height())
+            nHeight += GetItemHeight(--nTop);
+        SetTopIndex(nTop);
+    }
 
     NotifySelChange();
 }
@@ -821,7 +841,13 @@ void CDragAndDropListBox::ScrollStep(int nDirection, int nSteps)
     // the item any more (disabled, hidden) or is empty.
     const int nCount = GetCount();
     const BOOL bTarget = m_target.IsActive() && CanTakeItems();
-    if ((!IsDragging() && !bTarget) || nSteps <= 0 || nCount <= 0)
+    if (!IsDragging() && !bTarget)
+    {
+        // Nor does a later one: the timer stops here, not at the pointer's next move.
+        m_scroller.Stop();
+        return;
+    }
+    if (nSteps <= 0 || nCount <= 0)
         return;
 
     // Once the list has stopped at its end the marker can still reach the first item or the end.

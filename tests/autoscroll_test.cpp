@@ -8,6 +8,23 @@
 
 using namespace testing_support;
 
+// Milliseconds since it was made, by the performance counter.
+class Stopwatch
+{
+public:
+    Stopwatch() { ::QueryPerformanceCounter(&m_llStart); }
+    double Ms() const
+    {
+        LARGE_INTEGER llNow, llFrequency;
+        ::QueryPerformanceCounter(&llNow);
+        ::QueryPerformanceFrequency(&llFrequency);
+        return static_cast<double>(llNow.QuadPart - m_llStart.QuadPart) * 1000.0 / static_cast<double>(llFrequency.QuadPart);
+    }
+
+private:
+    LARGE_INTEGER m_llStart;
+};
+
 class AutoScrollFixture : public ListFixture
 {
 protected:
@@ -43,7 +60,7 @@ protected:
 struct BandCase
 {
     const char* name;
-    int nSide;      // +1 below, -1 above, 0 beside or on the edge row
+    int nSide;      // +1 below, -1 above, 0 beside the list
     int nBand;      // whole item heights beyond the edge
     int nExtra;     // pixels beyond that (below: from the row y = height; above: from y = 0)
     int nX;         // 0: inside the list's width; -1 left of it; +1 right of it
@@ -84,7 +101,9 @@ TEST_P(BandTable, PeriodAndImmediateStep)
 INSTANTIATE_TEST_SUITE_P(Bands, BandTable, ::testing::Values(
     BandCase{ "OneRowBelow", +1, 0, 1, 0, 250 },
     BandCase{ "OneRowAbove", -1, 0, 1, 0, 250 },
-    BandCase{ "LastRowOfBand0", +1, 1, -1, 0, 250 },
+    BandCase{ "EdgeRowBelow", +1, 0, 0, 0, 250 },
+    BandCase{ "LastRowOfBand0", +1, 1, -2, 0, 250 },
+    BandCase{ "FirstRowOfBand1", +1, 1, -1, 0, 125 },
     BandCase{ "Band1", +1, 1, 0, 0, 125 },
     BandCase{ "Band1Above", -1, 1, 0, 0, 125 },
     BandCase{ "Band2", +1, 2, 0, 0, 83 },
@@ -106,91 +125,126 @@ INSTANTIATE_TEST_SUITE_P(Bands, BandTable, ::testing::Values(
     BandCase{ "BesideRight", 0, 0, 40, +1, 0 }),
     [](const ::testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
 
-// y = height is the first row outside the client area, but it does not count as below.
-TEST_F(AutoScrollFixture, TheRowJustBelowTheListDoesNotScrollTheNextOneDoes)
+// y = height is the first row below the client area, as y = -1 is the first above: both scroll,
+// at distance 1 from their edge; the rows just inside do not.
+TEST_F(AutoScrollFixture, TheRowsJustBelowAndJustAboveTheListScrollAlike)
 {
     StartDrag();
     const int nTop = TopIndex();
-    MoveNoPump(POINT{ 30, Height() });
+    MoveNoPump(POINT{ 30, Height() - 1 });
     EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 0);
     EXPECT_EQ(TopIndex(), nTop);
-    MoveNoPump(POINT{ 30, Height() + 1 });
+    MoveNoPump(POINT{ 30, Height() });
     EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 250);
     EXPECT_EQ(TopIndex(), nTop + 1);
+    MoveNoPump(POINT{ 30, 0 });
+    EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 0);
+    EXPECT_EQ(TopIndex(), nTop + 1);
+    MoveNoPump(POINT{ 30, -1 });
+    EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 250);
+    EXPECT_EQ(TopIndex(), nTop);
     EndDrag();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Moves outside the list
 
-TEST_F(AutoScrollFixture, SameBandTakesNoExtraStepNewBandsTakeOneEach)
+TEST_F(AutoScrollFixture, SameBandTakesNoExtraStepANewBandStepsAtOnceOnceItsPeriodHasPassed)
 {
     StartDrag();
     const int nTop = TopIndex();
+    const Stopwatch sinceStep;
     MoveNoPump(Below(0, 2));
     EXPECT_EQ(TopIndex(), nTop + 1);
     // Sideways and within the band: the running timer keeps its period and phase.
     for (int x : { 5, 60, 120, -30 })
         MoveNoPump(POINT{ x, Height() + 3 });
     EXPECT_EQ(TopIndex(), nTop + 1);
-    // Bands 17 and 18 share 13 ms: the second move changes nothing.
-    MoveNoPump(Below(17));
-    EXPECT_EQ(TopIndex(), nTop + 2);
-    MoveNoPump(Below(18));
-    EXPECT_EQ(TopIndex(), nTop + 2);
-    EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 13);
-    // Back toward the list into a nearer band: a longer period, and still one step at once.
+    // Into the next band: its period, but no step before 125 ms have passed since the last one
+    // (a machine slow enough to take that long over these moves may take it).
     MoveNoPump(Below(1));
-    EXPECT_EQ(TopIndex(), nTop + 3);
     EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 125);
-    EXPECT_EQ(dlg.m_wndList.DropIndex(), 24 + 3);
+    if (sinceStep.Ms() < 125)
+    {
+        EXPECT_EQ(TopIndex(), nTop + 1);
+    }
+    // Later, a new band steps at once. Nothing is pumped: no tick comes in between.
+    ::Sleep(150);
+    const int nTopBefore17 = TopIndex();
+    MoveNoPump(Below(17));
+    EXPECT_EQ(TopIndex(), nTopBefore17 + 1);
+    // Bands 17 and 18 share 13 ms: the second move changes nothing.
+    ::Sleep(30);
+    MoveNoPump(Below(18));
+    EXPECT_EQ(TopIndex(), nTopBefore17 + 1);
+    EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 13);
+    // Back toward the list into a nearer band: a longer period, and one step at once.
+    ::Sleep(150);
+    MoveNoPump(Below(1));
+    EXPECT_EQ(TopIndex(), nTopBefore17 + 2);
+    EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 125);
+    EXPECT_EQ(dlg.m_wndList.DropIndex(), 24 + TopIndex() - nTop);
     EndDrag();
 }
 
-// The pointer going to and fro across the edge of band n and band n + 1, the queue pumped
-// between moves: each crossing changes the period, so each one re-arms the timer and takes its
-// step at once, besides whatever ticks come.
+// A trembling hand beyond an edge: the pointer going to and fro by one pixel across the edge of
+// band n and band n + 1, or across the list's own edge, about 40 times a second, the queue
+// pumped between moves. Every crossing changes the period and re-arms the timer, yet the law
+// stays a rate by distance: the list scrolls no faster than the faster band's rate over the time
+// that passed (a slower machine only lets more time pass), and still scrolls.
 struct CrossingCase
 {
     const char* name;
-    int nBand;          // the nearer of the two bands
-    int nMostPerTick;   // items one tick may step (more only where ticks step by elapsed time)
+    int nSide;   // +1 below, -1 above
+    int nBand;   // the nearer of the two bands; -1: the rows just inside and just outside the list
 };
 
 class CrossingTable : public AutoScrollFixture, public ::testing::WithParamInterface<CrossingCase>
 {
 };
 
-TEST_P(CrossingTable, APointerGoingToAndFroAcrossABandEdgeStepsAtEachCrossing)
+TEST_P(CrossingTable, ATremblingPointerScrollsNoFasterThanTheFasterBand)
 {
     const CrossingCase& c = GetParam();
     for (int n = 51; n <= 400; ++n)
         dlg.m_wndList.AddString("More");
-    StartDrag(0, 2, 4);
-    // The last row of band n and the second row of band n + 1.
-    const POINT ptNear = Below(c.nBand, ItemHeight() - 1);
-    const POINT ptFar = Below(c.nBand + 1, 1);
+    if (c.nSide > 0)
+        StartDrag(0, 2, 4);
+    else
+        StartDrag(300, 302, 304);
+    // Distance 1 is the first row outside; 0 the last one inside.
+    const auto at = [&](int nDistance) {
+        return POINT{ 30, c.nSide > 0 ? Height() - 1 + nDistance : -nDistance };
+    };
+    const int nEdge = (c.nBand + 1) * ItemHeight();
+    const POINT ptNear = at(std::max(nEdge - 1, 0));
+    const POINT ptFar = at(std::max(nEdge, 1));
     Move(ptNear);
     const int nTop = TopIndex();
-    dlg.recorder.Clear();
-    const int nCrossings = 16;
-    for (int n = 1; n <= nCrossings; ++n)
+    const Stopwatch tremor;
+    for (int n = 1; n <= 40; ++n)
     {
         Move(n % 2 != 0 ? ptFar : ptNear);
-        PumpMessages(50);
+        PumpMessages(25);
     }
-    const int nSteps = TopIndex() - nTop;
-    EXPECT_GE(nSteps, nCrossings / 3) << Ticks() << " ticks";
-    EXPECT_LE(nSteps, nCrossings + Ticks() * c.nMostPerTick);
+    const double dMs = tremor.Ms();
+    const int nSteps = (TopIndex() - nTop) * c.nSide;
+    const int nRate = AutoScrollItemsPerSecond(c.nBand + 1);
+    EXPECT_GE(nSteps, 2) << "in " << dMs << " ms";
+    // The step at the first crossing, the rate over the time, one for the rounding.
+    EXPECT_LE(nSteps, 2 + static_cast<int>(nRate * dMs / 1000)) << "in " << dMs << " ms, " << Ticks() << " ticks";
     EndDrag();
 }
 
 INSTANTIATE_TEST_SUITE_P(Crossings, CrossingTable, ::testing::Values(
-    CrossingCase{ "Bands0And1", 0, 1 },
-    CrossingCase{ "Bands1And2", 1, 1 },
-    CrossingCase{ "Bands4And5", 4, 1 },
+    CrossingCase{ "BottomEdge", +1, -1 },
+    CrossingCase{ "TopEdge", -1, -1 },
+    CrossingCase{ "Bands0And1", +1, 0 },
+    CrossingCase{ "Bands0And1Above", -1, 0 },
+    CrossingCase{ "Bands1And2", +1, 1 },
+    CrossingCase{ "Bands4And5", +1, 4 },
     // 10 ms, then 9 ms: ticks below the timer floor step what the time since the last step owes.
-    CrossingCase{ "Bands24And25", 24, 26 * 4 / 10 }),
+    CrossingCase{ "Bands24And25Above", -1, 24 }),
     [](const ::testing::TestParamInfo<CrossingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AutoScrollFixture, TicksKeepSteppingWhileThePointerStays)

@@ -439,8 +439,12 @@ TEST_F(ChooserFixture, PartnerDisabledWhileItScrollsStopsAndTakesNothing)
 
     ::EnableWindow(hShown, FALSE);
     const int nTop = Top(hShown);
+    dlg.shownRecorder.Clear();
     PumpMessages(400);
     EXPECT_EQ(Top(hShown), nTop);
+    // The first tick that finds the list unable to take the item stops its timer.
+    EXPECT_LE(dlg.shownRecorder.Count(WM_TIMER, IDT_SCROLL_DOWN), 1);
+    EXPECT_EQ(dlg.m_wndShown.ScrollInterval(), 0);
     Reset();
     Send(WM_LBUTTONUP, 0, hShown, PointInItem(hShown, nTop + 1));
     EXPECT_EQ(Multiset(), before);
@@ -449,6 +453,120 @@ TEST_F(ChooserFixture, PartnerDisabledWhileItScrollsStopsAndTakesNothing)
     EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
     EXPECT_EQ(dlg.m_wndShown.ScrollInterval(), 0);
     EXPECT_EQ(dlg.m_wndAvailable.ScrollInterval(), 0);
+}
+
+// A tick with a scroll timer's id that reaches a list running no scroll timer (the source, while
+// its drag is over the partner), sent or posted, steps nothing: the source's drop position and
+// pixels stay, no second marker appears, and the partner's marker stays where it was.
+TEST_F(ChooserFixture, AStrayScrollTickToTheSourceOverThePartnerDoesNothing)
+{
+    Fill(30, 40);
+    const COLORREF crMarker = ::GetSysColor(COLOR_WINDOWTEXT);
+    Pick(2);
+    const POINT ptAim = PointInItem(hShown, 3);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, hShown, ptAim);
+    ASSERT_EQ(dlg.m_wndShown.DropIndex(), 3);
+    ASSERT_EQ(dlg.m_wndAvailable.ScrollInterval(), 0);
+    const int nSourceDrop = dlg.m_wndAvailable.DropIndex();
+    for (const bool bPosted : { false, true })
+    {
+        for (const WPARAM nId : { static_cast<WPARAM>(IDT_SCROLL_DOWN), static_cast<WPARAM>(IDT_SCROLL_UP) })
+        {
+            SCOPED_TRACE(std::string(bPosted ? "posted" : "sent") + (nId == IDT_SCROLL_DOWN ? ", down" : ", up"));
+            if (bPosted)
+                ::PostMessage(hAvailable, WM_TIMER, nId, 0);
+            else
+                ::SendMessage(hAvailable, WM_TIMER, nId, 0);
+            PumpMessages();
+            EXPECT_EQ(dlg.m_wndAvailable.DropIndex(), nSourceDrop);
+            EXPECT_EQ(Top(hAvailable), 0);
+            EXPECT_TRUE(MarkerRows(hAvailable).empty());
+            EXPECT_EQ(DifferencesFromFreshPaint(hAvailable, RECT{ 0, 0, 0, 0 }, dlg.availableRecorder, crMarker, "source"), "");
+            EXPECT_EQ(dlg.m_wndShown.DropIndex(), 3);
+            EXPECT_EQ(Top(hShown), 0);
+            EXPECT_EQ(DifferencesFromFreshPaint(hShown, MarkerRectAt(hShown, 3), dlg.shownRecorder, crMarker, "partner"), "");
+        }
+    }
+    // The release still drops where the partner's marker stands.
+    Send(WM_LBUTTONUP, 0, hShown, ptAim);
+    EXPECT_EQ(ReadTexts(hShown)[3], _T("A3"));
+    EXPECT_EQ(Count(hAvailable), 29);
+}
+
+// A partner in another top-level window that is disabled (as under a modal dialog) cannot take
+// an item: not by a drop over it, not by Alt+Right, and it does not scroll with the drag beyond
+// its edge. Enabled, it does all three.
+TEST_F(ChooserFixture, APartnerUnderADisabledWindowTakesNothingByAnyRoad)
+{
+    // A second Choose columns dialog; its left list is the partner.
+    CChooserHostDlg other;
+    ASSERT_TRUE(other.Create(IDD_CHOOSER_DIALOG));
+    const HWND hOther = other.m_wndAvailable.m_hWnd;
+    RECT rectDlg;
+    ::GetWindowRect(dlg.m_hWnd, &rectDlg);
+    RECT rectOther;
+    ::GetWindowRect(other.m_hWnd, &rectOther);
+    // To the right of the chooser, on the screen, over nothing else.
+    ::SetWindowPos(other.m_hWnd, NULL, rectDlg.right + 10, rectDlg.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::GetWindowRect(other.m_hWnd, &rectOther);
+    ASSERT_LE(rectOther.right, ::GetSystemMetrics(SM_CXSCREEN));
+    dlg.m_wndAvailable.RemovePartner(dlg.m_wndShown);
+    dlg.m_wndAvailable.AddPartner(other.m_wndAvailable);
+    ::SetForegroundWindow(dlg.m_hWnd);
+    PumpMessages(50);
+    RECT rectClient;
+    ::GetClientRect(hOther, &rectClient);
+    const int nItemHeight = static_cast<int>(::SendMessageA(hOther, LB_GETITEMHEIGHT, 0, 0));
+    const POINT ptBelow = { rectClient.right / 2, rectClient.bottom + 2 * nItemHeight + 1 };
+
+    for (const bool bDisabled : { false, true })
+    {
+        SCOPED_TRACE(bDisabled ? "disabled" : "enabled");
+        ::SendMessage(hAvailable, LB_RESETCONTENT, 0, 0);
+        ::SendMessage(hOther, LB_RESETCONTENT, 0, 0);
+        Fill(hOther, 'B', 40, 2000);
+        Fill(5, 0);
+        ::EnableWindow(other.m_hWnd, bDisabled ? FALSE : TRUE);
+        PumpMessages();
+        int nTaken = 0;
+
+        // By the key.
+        ::SendMessage(hAvailable, LB_SETCURSEL, 1, 0);
+        ::SetFocus(hAvailable);
+        PumpMessages();
+        ::SendMessage(hAvailable, WM_SYSKEYDOWN, VK_RIGHT, 0x20000001);
+        PumpMessages();
+        nTaken += bDisabled ? 0 : 1;
+        EXPECT_EQ(Count(hOther), 40 + nTaken) << "by Alt+Right";
+
+        // Beyond its bottom edge: it scrolls only if it could take the item there.
+        Pick(1);
+        Send(WM_MOUSEMOVE, MK_LBUTTON, hOther, ptBelow);
+        if (!bDisabled)
+            EXPECT_TRUE(PumpUntil([&]() { return Top(hOther) >= 2; }, 10000));
+        else
+            PumpMessages(300);
+        EXPECT_EQ(Top(hOther) != 0, !bDisabled) << "beyond the edge";
+        EXPECT_EQ(other.m_wndAvailable.ScrollInterval() != 0, !bDisabled);
+        EXPECT_EQ(MarkerRows(hOther).empty(), bDisabled);
+        Send(WM_LBUTTONUP, 0, hOther, ptBelow);
+        EXPECT_EQ(other.m_wndAvailable.ScrollInterval(), 0);
+        EXPECT_EQ(Count(hOther), 40 + nTaken);
+
+        // By a drop over it.
+        ::SendMessage(hOther, LB_SETTOPINDEX, 0, 0);
+        Pick(1);
+        const POINT ptAim = PointInItem(hOther, 2);
+        Send(WM_MOUSEMOVE, MK_LBUTTON, hOther, ptAim);
+        Send(WM_LBUTTONUP, 0, hOther, ptAim);
+        nTaken += bDisabled ? 0 : 1;
+        EXPECT_EQ(Count(hOther), 40 + nTaken) << "by a drop";
+        EXPECT_EQ(Count(hAvailable), 5 - nTaken);
+        EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
+    }
+    ::EnableWindow(other.m_hWnd, TRUE);
+    other.DestroyWindow();
+    PumpMessages();
 }
 
 TEST_F(ChooserFixture, OneWayPartnerTakesNothingBack)

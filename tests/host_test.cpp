@@ -816,3 +816,149 @@ TEST_F(ListFixture, AMoveTellsTheParentOfNoDeletedData)
     std::swap(expected[4], expected[5]);
     EXPECT_EQ(Order(), expected);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Items of different heights
+
+// A list whose items differ in height (LBS_OWNERDRAWVARIABLE with strings), measured by its
+// parent: the first item 4 pixels high, every other one 40.
+class VariableHeightList : public ListFixture
+{
+protected:
+    static constexpr int kId = 2001;
+
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        ::ShowWindow(hList, SW_HIDE);
+        parent.Install(dlg.m_hWnd);
+        parent.filter = [](UINT nMsg, WPARAM, LPARAM lParam, LRESULT* plResult) {
+            MEASUREITEMSTRUCT* pMeasure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            if (nMsg != WM_MEASUREITEM || pMeasure->CtlType != ODT_LISTBOX || pMeasure->CtlID != kId)
+                return false;
+            pMeasure->itemHeight = pMeasure->itemID == 0 ? 4 : 40;
+            *plResult = TRUE;
+            return true;
+        };
+        const DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+                              LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS;
+        hVariable = ::CreateWindowExA(0, "LISTBOX", "", dwStyle, 10, 10, 300, 200, dlg.m_hWnd,
+                                      reinterpret_cast<HMENU>(kId), ::GetModuleHandleA(NULL), NULL);
+        ASSERT_NE(hVariable, static_cast<HWND>(NULL));
+        for (int n = 1; n <= 30; ++n)
+            ::SendMessageA(hVariable, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ItemName(n).c_str()));
+        ASSERT_EQ(Height(0), 4);
+        ASSERT_EQ(Height(1), 40);
+        ASSERT_TRUE(list.SubclassWindow(hVariable));
+        ::UpdateWindow(hVariable);
+        PumpMessages();
+    }
+
+    void TearDown() override
+    {
+        if (::IsWindow(hVariable))
+            ::DestroyWindow(hVariable);
+        parent.Remove();
+        ListFixture::TearDown();
+    }
+
+    int Height(int nIndex) const
+    {
+        return static_cast<int>(::SendMessageA(hVariable, LB_GETITEMHEIGHT, static_cast<WPARAM>(nIndex), 0));
+    }
+    int Top() const { return static_cast<int>(::SendMessageA(hVariable, LB_GETTOPINDEX, 0, 0)); }
+    int Sel() const { return static_cast<int>(::SendMessageA(hVariable, LB_GETCURSEL, 0, 0)); }
+    std::string Text(int nIndex) const
+    {
+        char sz[32] = "";
+        ::SendMessageA(hVariable, LB_GETTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(sz));
+        return sz;
+    }
+    RECT ClientRect() const
+    {
+        RECT rect;
+        ::GetClientRect(hVariable, &rect);
+        return rect;
+    }
+
+    MessageRecorder parent;
+    HWND hVariable = NULL;
+    CInspectableListBox list;
+};
+
+// Alt+Down and Alt+Up keep the moved item in view, measured by the items' own heights, and
+// scroll no further than that takes.
+TEST_F(VariableHeightList, TheKeyboardMoveKeepsTheItemInView)
+{
+    const RECT rectClient = ClientRect();
+    ::SetFocus(hVariable);
+    ::SendMessageA(hVariable, LB_SETCURSEL, 2, 0);
+    PumpMessages();
+    const std::string strMoved = Text(2);
+    for (const int nDirection : { +1, -1 })
+    {
+        for (int n = 0; n < 10; ++n)
+        {
+            const int nFrom = Sel();
+            SCOPED_TRACE(nFrom);
+            const int nTopBefore = Top();
+            ::SendMessageA(hVariable, WM_SYSKEYDOWN, nDirection > 0 ? VK_DOWN : VK_UP, 0x20000001);
+            PumpMessages();
+            ASSERT_EQ(Sel(), nFrom + nDirection);
+            EXPECT_EQ(Text(Sel()), strMoved);
+            const RECT rectItem = ItemRect(hVariable, Sel());
+            EXPECT_GE(rectItem.top, 0);
+            EXPECT_LE(rectItem.bottom, rectClient.bottom);
+            // Scrolled down, the item stands on the last row that shows it whole.
+            if (nDirection > 0 && Top() != nTopBefore)
+            {
+                EXPECT_GT(rectItem.bottom + Height(Top() - 1), rectClient.bottom);
+            }
+        }
+    }
+    EXPECT_EQ(Sel(), 2);
+    EXPECT_EQ(Height(0), 4);
+}
+
+// Auto-scroll bands measured in the heights of the items that would scroll into view next: half
+// a tall item beyond the edge is band 0, however short the first item is.
+struct VariableBandCase
+{
+    const char* name;
+    int nTop;        // the list scrolled to this top index
+    int nSide;       // +1 below, -1 above
+    int nDistance;   // pixels beyond the edge; 1: the first row outside
+    int nPeriod;     // the scroll timer's period
+};
+
+TEST_F(VariableHeightList, AutoScrollBandsAreMeasuredInTheItemsBeyondTheEdge)
+{
+    const VariableBandCase cases[] = {
+        { "half a tall item below", 0, +1, 20, 250 },
+        { "just short of a tall item below", 0, +1, 39, 250 },
+        { "a tall item below", 0, +1, 40, 125 },
+        { "two and a half below", 0, +1, 100, 83 },
+        { "half a tall item above", 5, -1, 20, 250 },
+        { "one and a half above", 5, -1, 60, 125 },
+    };
+    const RECT rectClient = ClientRect();
+    for (const VariableBandCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ::SendMessageA(hVariable, LB_SETTOPINDEX, static_cast<WPARAM>(c.nTop), 0);
+        PumpMessages();
+        ASSERT_EQ(Top(), c.nTop);
+        const POINT ptPress = PointInItem(hVariable, c.nTop + 1);
+        SendMouse(hVariable, WM_LBUTTONDOWN, MK_LBUTTON, ptPress);
+        PumpMessages();
+        SendMouse(hVariable, WM_MOUSEMOVE, MK_LBUTTON, PastDragThreshold(ptPress));
+        PumpMessages();
+        ASSERT_TRUE(list.Captured());
+        const POINT ptBeyond = { 30, c.nSide > 0 ? rectClient.bottom - 1 + c.nDistance : -c.nDistance };
+        SendMouse(hVariable, WM_MOUSEMOVE, MK_LBUTTON, ptBeyond);
+        EXPECT_EQ(list.ScrollInterval(), c.nPeriod);
+        SendMouse(hVariable, WM_LBUTTONUP, 0, POINT{ rectClient.right + 40, 10 });
+        PumpMessages();
+        EXPECT_EQ(list.ScrollInterval(), 0);
+    }
+}
