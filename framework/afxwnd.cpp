@@ -61,14 +61,18 @@ namespace
 
     const DWORD g_dwTlsWndMap = ::TlsAlloc();
 
+    // Read on every message: it leaves the thread's last error as it was (TlsGetValue clears it
+    // when it succeeds), so callers see what the window's own procedure reported.
     CWndMap& AfxGetWndMap()
     {
+        const DWORD dwLastError = ::GetLastError();
         CWndMap* pMap = static_cast<CWndMap*>(::TlsGetValue(g_dwTlsWndMap));
         if (pMap == NULL)
         {
             pMap = new CWndMap;
             ::TlsSetValue(g_dwTlsWndMap, pMap);
         }
+        ::SetLastError(dwLastError);
         return *pMap;
     }
 
@@ -192,6 +196,9 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
             ::ValidateRect(hWnd, NULL);
     }
 
+    // What the handler or the window's procedure left as the last error is the caller's;
+    // the bookkeeping below must not change it.
+    const DWORD dwLastError = ::GetLastError();
     if (nMsg == WM_NCDESTROY && pWnd->m_hWnd == hWnd)
     {
         // The window's last message: give it its previous procedure back and let go of it.
@@ -206,6 +213,7 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
         CWnd::DeleteTempMap();
         AfxDeleteTempGdiObjects();
     }
+    ::SetLastError(dwLastError);
     return lResult;
 }
 

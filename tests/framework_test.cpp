@@ -1877,3 +1877,205 @@ TEST(Assertions, DdxControlWithTheRightIdsReportsNothing)
     EXPECT_EQ(dlg.m_other.m_hWnd, ::GetDlgItem(dlg.m_hWnd, IDC_TEST_SHORTLIST));
     dlg.DestroyWindow();
 }
+
+// ---------------------------------------------------------------------------------------------
+// List boxes of either kind: the system's own, and common controls 6's
+
+namespace
+{
+    // Common controls 6 for the windows made while one is in scope: the program's manifest,
+    // which this test program carries under an id the loader does not read.
+    class CommonControls6
+    {
+    public:
+        CommonControls6()
+        {
+            TCHAR szModule[MAX_PATH] = _T("");
+            ::GetModuleFileName(NULL, szModule, MAX_PATH);
+            ACTCTX ctx = {};
+            ctx.cbSize = sizeof(ctx);
+            ctx.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+            ctx.lpSource = szModule;
+            ctx.hModule = ::GetModuleHandle(NULL);
+            ctx.lpResourceName = MAKEINTRESOURCE(IDR_TEST_COMCTL6_MANIFEST);
+            m_hActCtx = ::CreateActCtx(&ctx);
+            m_bActive = m_hActCtx != INVALID_HANDLE_VALUE && ::ActivateActCtx(m_hActCtx, &m_ulCookie);
+        }
+        ~CommonControls6()
+        {
+            if (m_bActive)
+                ::DeactivateActCtx(0, m_ulCookie);
+            if (m_hActCtx != INVALID_HANDLE_VALUE)
+                ::ReleaseActCtx(m_hActCtx);
+        }
+        CommonControls6(const CommonControls6&) = delete;
+        CommonControls6& operator=(const CommonControls6&) = delete;
+
+        bool IsActive() const { return m_bActive != FALSE; }
+
+    private:
+        HANDLE m_hActCtx;
+        ULONG_PTR m_ulCookie = 0;
+        BOOL m_bActive = FALSE;
+    };
+
+    struct ListKind
+    {
+        bool bCommonControls6;
+        bool bWide;   // made with CreateWindowExW
+    };
+
+    // A list box of that kind in hParent. Under common controls 6 every list box is a Unicode
+    // window, whichever function made it.
+    HWND MakeList(HWND hParent, int nID, ListKind kind, DWORD dwStyle = LBS_NOTIFY | WS_VSCROLL)
+    {
+        std::unique_ptr<CommonControls6> context;
+        if (kind.bCommonControls6)
+        {
+            context.reset(new CommonControls6);
+            EXPECT_TRUE(context->IsActive());
+        }
+        dwStyle |= WS_CHILD | WS_VISIBLE | WS_BORDER;
+        const HMENU hId = reinterpret_cast<HMENU>(static_cast<INT_PTR>(nID));
+        const HINSTANCE hInstance = ::GetModuleHandle(NULL);
+        const HWND hList = kind.bWide
+            ? ::CreateWindowExW(0, L"LISTBOX", NULL, dwStyle, 4, 4, 150, 90, hParent, hId, hInstance, NULL)
+            : ::CreateWindowExA(0, "LISTBOX", NULL, dwStyle, 4, 4, 150, 90, hParent, hId, hInstance, NULL);
+        EXPECT_NE(hList, static_cast<HWND>(NULL));
+        EXPECT_EQ(::IsWindowUnicode(hList) != FALSE, kind.bCommonControls6 || kind.bWide);
+        return hList;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The thread's last error, as the window's own procedure leaves it
+
+namespace
+{
+    const DWORD kCallersError = 0xDEADBEEF;
+
+    // Handlers that use the framework around their own work: a temporary object, the map
+    // lookups, Default().
+    class CLastErrorListBox : public CListBox
+    {
+    protected:
+        afx_msg UINT OnGetDlgCode()
+        {
+            const UINT nCode = static_cast<UINT>(Default());
+            FromHandle(::GetDesktopWindow());
+            return nCode;
+        }
+        // Sets the last error to wParam, as a handler reporting its own failure does.
+        afx_msg LRESULT OnPing(WPARAM wParam, LPARAM)
+        {
+            FromHandle(::GetDesktopWindow());
+            GetParent();
+            ::SetLastError(static_cast<DWORD>(wParam));
+            return 1;
+        }
+
+        DECLARE_MESSAGE_MAP()
+    };
+
+    BEGIN_MESSAGE_MAP(CLastErrorListBox, CListBox)
+        ON_WM_GETDLGCODE()
+        ON_MESSAGE(WM_TEST_PING, OnPing)
+    END_MESSAGE_MAP()
+
+    enum class Attachment
+    {
+        None,           // the list box alone
+        PassThrough,    // a bare subclass that hands every message on
+        Subclassed,     // CListBox::SubclassWindow
+        Handlers,       // an object whose handlers use the framework
+        LetGo,          // subclassed, subclassed again on top by someone else, then let go
+    };
+
+    struct LastErrorCase
+    {
+        const char* name;
+        ListKind kind;
+        Attachment attachment;
+    };
+
+    void PrintTo(const LastErrorCase& c, std::ostream* os) { *os << c.name; }
+
+    class LastErrorTable : public ::testing::TestWithParam<LastErrorCase>
+    {
+    };
+
+    // The last error after the message, with the caller's own value set before it.
+    DWORD ErrorAfter(HWND hWnd, UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        ::SetLastError(kCallersError);
+        ::SendMessage(hWnd, nMsg, wParam, lParam);
+        return ::GetLastError();
+    }
+}
+
+TEST_P(LastErrorTable, MessagesLeaveTheErrorAsTheListBoxLeftIt)
+{
+    const LastErrorCase& c = GetParam();
+    CDialog dlg(IDD_TEST_DIALOG);
+    ASSERT_TRUE(dlg.Create(IDD_TEST_DIALOG));
+    // The same kind of list box, never attached, says what the list box itself leaves.
+    const HWND hPlain = MakeList(dlg.m_hWnd, IDC_TEST_PLAIN_LIST, c.kind);
+    const HWND hList = MakeList(dlg.m_hWnd, IDC_TEST_MADE_LIST, c.kind);
+    MessageRecorder recorder;
+    CListBox bare;
+    CLastErrorListBox handlers;
+    switch (c.attachment)
+    {
+    case Attachment::None:
+        break;
+    case Attachment::PassThrough:
+        recorder.Install(hList);
+        break;
+    case Attachment::Subclassed:
+        ASSERT_TRUE(bare.SubclassWindow(hList));
+        break;
+    case Attachment::Handlers:
+        ASSERT_TRUE(handlers.SubclassWindow(hList));
+        break;
+    case Attachment::LetGo:
+        ASSERT_TRUE(bare.SubclassWindow(hList));
+        recorder.Install(hList);
+        ASSERT_EQ(bare.UnsubclassWindow(), hList);
+        break;
+    }
+    for (HWND hWnd : { hPlain, hList })
+    {
+        ::SendMessage(hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(_T("One")));
+        ::SendMessage(hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(_T("Two")));
+    }
+
+    // Messages the list box answers without touching the error keep the caller's.
+    EXPECT_EQ(ErrorAfter(hPlain, LB_GETCOUNT), kCallersError);
+    for (UINT nMsg : { LB_GETCOUNT, LB_GETCURSEL, WM_GETDLGCODE })
+        EXPECT_EQ(ErrorAfter(hList, nMsg), ErrorAfter(hPlain, nMsg)) << "message 0x" << std::hex << nMsg;
+    // A request the list box refuses (a count for a list that keeps its own items): the system's
+    // list box reports an error of its own, common controls 6's leaves the caller's.
+    EXPECT_EQ(::SendMessage(hList, LB_SETCOUNT, 10, 0), LB_ERR);
+    EXPECT_EQ(ErrorAfter(hList, LB_SETCOUNT, 10), ErrorAfter(hPlain, LB_SETCOUNT, 10));
+    // A handler's own error survives the framework's work after it.
+    if (c.attachment == Attachment::Handlers)
+    {
+        EXPECT_EQ(ErrorAfter(hList, WM_TEST_PING, 4321), 4321u);
+    }
+    dlg.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LastError, LastErrorTable,
+    ::testing::Values(
+        LastErrorCase{ "SystemAlone", { false, false }, Attachment::None },
+        LastErrorCase{ "SystemPassThrough", { false, false }, Attachment::PassThrough },
+        LastErrorCase{ "SystemSubclassed", { false, false }, Attachment::Subclassed },
+        LastErrorCase{ "SystemHandlers", { false, false }, Attachment::Handlers },
+        LastErrorCase{ "SystemLetGo", { false, false }, Attachment::LetGo },
+        LastErrorCase{ "ComCtl6Alone", { true, false }, Attachment::None },
+        LastErrorCase{ "ComCtl6PassThrough", { true, false }, Attachment::PassThrough },
+        LastErrorCase{ "ComCtl6Subclassed", { true, false }, Attachment::Subclassed },
+        LastErrorCase{ "ComCtl6Handlers", { true, false }, Attachment::Handlers },
+        LastErrorCase{ "ComCtl6LetGo", { true, false }, Attachment::LetGo }),
+    [](const ::testing::TestParamInfo<LastErrorCase>& info) { return std::string(info.param.name); });
