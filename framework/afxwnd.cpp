@@ -314,6 +314,17 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     if (!Attach(hWnd))
         return FALSE;
     PreSubclassWindow();
+    AFX_WNDMAP_ENTRY* pEntry = AfxGetWndMap().Lookup(hWnd);
+    ASSERT(pEntry != NULL);
+    if (pEntry->pfnSuper != NULL)
+    {
+        // Our procedure is still in the window's chain, under a subclass put on top before the
+        // last object let go: it takes the messages there again, for this object, and hands them
+        // on to the procedure it kept. Put on top as well, it would call itself round the chain.
+        m_pfnSuper = pEntry->pfnSuper;
+        m_bUnicode = pEntry->bUnicode;
+        return TRUE;
+    }
     // A Unicode window stays one: our procedure goes in as a wide one, and the old one is
     // called with the same character set.
     const BOOL bUnicode = ::IsWindowUnicode(hWnd);
@@ -326,7 +337,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     ASSERT(pfnOld != &AfxWndProc);
     m_pfnSuper = pfnOld;
     m_bUnicode = bUnicode;
-    AFX_WNDMAP_ENTRY* pEntry = AfxGetWndMap().Lookup(hWnd);
+    pEntry = AfxGetWndMap().Lookup(hWnd);
     ASSERT(pEntry != NULL);
     pEntry->pfnSuper = pfnOld;
     pEntry->bUnicode = bUnicode;

@@ -48,7 +48,9 @@ public:
 
     // Attach binds the object to an existing window without routing its messages;
     // SubclassWindow also routes them through the message map, keeping the window's previous
-    // procedure for default processing.
+    // procedure for default processing. UnsubclassWindow puts that procedure back if ours is
+    // still on top; under a later subclass ours stays in the chain and hands every message on
+    // to it, and the next SubclassWindow of the window takes up that place again.
     BOOL Attach(HWND hWndNew);
     HWND Detach();
     BOOL SubclassWindow(HWND hWnd);

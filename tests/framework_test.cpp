@@ -701,6 +701,109 @@ TEST(DataExchange, UnsubclassWindowUnderALaterSubclassStillReachesTheControlsPro
     dlg.DestroyWindow();
 }
 
+namespace
+{
+    // A list box object that stops a message going round in circles: a chain that leads back to
+    // the object would otherwise end in a stack overflow. Legitimate nesting here is shallow.
+    class CLoopGuardListBox : public CTraceListBox
+    {
+    public:
+        static constexpr LRESULT kLooped = -7;
+        int nLoops = 0;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (m_nDepth >= 16)
+            {
+                ++nLoops;
+                return kLooped;
+            }
+            ++m_nDepth;
+            const LRESULT lResult = CTraceListBox::WindowProc(message, wParam, lParam);
+            --m_nDepth;
+            return lResult;
+        }
+
+    private:
+        int m_nDepth = 0;
+    };
+
+    struct ResubclassCase
+    {
+        const char* name;
+        bool bLaterStays;      // the later subclass is still on top when the window is subclassed again
+        bool bSameObject;      // the object that let go subclasses it again, else another one
+    };
+
+    void PrintTo(const ResubclassCase& c, std::ostream* os) { *os << c.name; }
+
+    class ResubclassTable : public ::testing::TestWithParam<ResubclassCase>
+    {
+    };
+}
+
+// Someone subclasses the control on top of the object (a tooltip, an accessibility layer), the
+// object lets go and the window is subclassed again: every message must still go down the
+// chain once and end in the list box's own procedure.
+TEST_P(ResubclassTable, SubclassingAgainUnderALaterSubclassEndsInTheListBoxOnce)
+{
+    const ResubclassCase& c = GetParam();
+    CDialog dlg(IDD_TEST_DIALOG);
+    ASSERT_TRUE(dlg.Create(IDD_TEST_DIALOG));
+    const HWND hList = ::GetDlgItem(dlg.m_hWnd, IDC_TEST_LIST);
+    CLoopGuardListBox first;
+    CLoopGuardListBox second;
+    ASSERT_TRUE(first.SubclassWindow(hList));
+    for (int n = 1; n <= 5; ++n)
+        first.AddString(_T("Item"));
+
+    MessageRecorder later;
+    later.Install(hList);
+    ASSERT_EQ(first.UnsubclassWindow(), hList);
+    if (!c.bLaterStays)
+        later.Remove();
+    CLoopGuardListBox& again = c.bSameObject ? first : second;
+    ASSERT_TRUE(again.SubclassWindow(hList));
+    EXPECT_EQ(CWnd::FromHandlePermanent(hList), &again);
+    // On top: the later subclass where it stays, else the framework's procedure.
+    EXPECT_EQ(ProcOf(hList) == &AfxWndProc, !c.bLaterStays);
+
+    later.Clear();
+    EXPECT_EQ(::SendMessage(hList, LB_GETCOUNT, 0, 0), 5);
+    EXPECT_EQ(again.AddString(_T("More")), 5);
+    EXPECT_EQ(again.GetCount(), 6);
+    CString strText;
+    again.GetText(5, strText);
+    EXPECT_EQ(strText, _T("More"));
+    // The object's map still comes first; the message goes no further.
+    EXPECT_EQ(::SendMessage(hList, WM_TEST_PING, 20, 3), 43);
+    EXPECT_EQ(again.nLoops, 0);
+    if (c.bLaterStays)
+    {
+        // Each message passed the later subclass once.
+        EXPECT_EQ(later.Count(LB_GETCOUNT), 2);
+        EXPECT_EQ(later.Count(LB_ADDSTRING), 1);
+        EXPECT_EQ(later.Count(WM_TEST_PING), 1);
+    }
+
+    // Letting go once more leaves a list box that still answers, and the window goes cleanly.
+    ASSERT_EQ(again.UnsubclassWindow(), hList);
+    EXPECT_EQ(::SendMessage(hList, LB_GETCOUNT, 0, 0), 6);
+    EXPECT_EQ(::SendMessage(hList, WM_TEST_PING, 20, 3), 0);
+    ASSERT_TRUE(dlg.DestroyWindow());
+    EXPECT_FALSE(::IsWindow(hList));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataExchange, ResubclassTable,
+    ::testing::Values(
+        ResubclassCase{ "LaterSubclassStaysSameObject", true, true },
+        ResubclassCase{ "LaterSubclassStaysAnotherObject", true, false },
+        ResubclassCase{ "LaterSubclassGoneSameObject", false, true },
+        ResubclassCase{ "LaterSubclassGoneAnotherObject", false, false }),
+    [](const ::testing::TestParamInfo<ResubclassCase>& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------------------------------------
 // CListBox against the real LISTBOX
 
