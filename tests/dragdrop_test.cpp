@@ -449,6 +449,41 @@ TEST(MainDialog, LabelShowsTheDroppedItem)
     dlg.DestroyWindow();
 }
 
+// The program's manifest makes the list common controls 6's, a Unicode window: an item longer
+// than the system's conversion buffer (600 and 5000 characters) reaches the label whole.
+TEST(MainDialog, LabelShowsALongSelectedItemWhole)
+{
+    CMarlowickDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_MAIN_DIALOG));
+    HWND hList = ::GetDlgItem(dlg.m_hWnd, IDC_ITEM_LIST);
+    HWND hLabel = ::GetDlgItem(dlg.m_hWnd, IDC_SELECTED_ITEM);
+    ASSERT_TRUE(::IsWindowUnicode(hList));
+    PumpMessages(50);
+    for (int nLength : { 600, 5000 })
+    {
+        CString strItem;
+        std::wstring expected;
+        for (int i = 0; i < nLength; ++i)
+        {
+            const TCHAR ch = static_cast<TCHAR>(i % 10 == 9 ? _T(' ') : _T('a') + i % 26);
+            strItem += ch;
+            expected += static_cast<wchar_t>(ch);
+        }
+        ASSERT_EQ(::SendMessage(hList, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(strItem))), 0);
+        ::SendMessage(hList, LB_SETTOPINDEX, 0, 0);
+        SendMouse(hList, WM_LBUTTONDOWN, MK_LBUTTON, PointInItem(hList, 0));
+        SendMouse(hList, WM_LBUTTONUP, 0, PointInItem(hList, 0));
+        PumpMessages();
+        ASSERT_EQ(::SendMessage(hList, LB_GETCURSEL, 0, 0), 0);
+
+        std::wstring label(static_cast<size_t>(::GetWindowTextLengthW(hLabel)) + 1, L'\0');
+        label.resize(static_cast<size_t>(::GetWindowTextW(hLabel, &label[0], static_cast<int>(label.size()))));
+        EXPECT_EQ(label.size(), static_cast<size_t>(nLength));
+        EXPECT_TRUE(label == expected) << "the label shows another text for the " << nLength << "-character item";
+    }
+    dlg.DestroyWindow();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Presses that come differently
 

@@ -2182,3 +2182,95 @@ INSTANTIATE_TEST_SUITE_P(
         LastErrorCase{ "ComCtl6Handlers", { true, false }, Attachment::Handlers },
         LastErrorCase{ "ComCtl6LetGo", { true, false }, Attachment::LetGo }),
     [](const ::testing::TestParamInfo<LastErrorCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Long items read back through CListBox, whatever the list box's character set
+
+namespace
+{
+    const TCHAR chEAcute = static_cast<TCHAR>(0xE9);   // e acute, in the Western code page too
+
+    // nLength characters the ANSI code page holds: letters, and an e acute every 37th.
+    CString LongText(int nLength)
+    {
+        CString str;
+        LPTSTR psz = str.GetBufferSetLength(nLength);
+        for (int i = 0; i < nLength; ++i)
+            psz[i] = i % 37 == 36 ? chEAcute : static_cast<TCHAR>(_T('a') + i % 26);
+        str.ReleaseBuffer(nLength);
+        return str;
+    }
+
+    struct LongTextCase
+    {
+        ListKind kind;
+        int nLength;
+    };
+
+    const char* KindName(ListKind kind)
+    {
+        if (kind.bCommonControls6)
+            return kind.bWide ? "ComCtl6Wide" : "ComCtl6Ansi";
+        return kind.bWide ? "SystemWide" : "SystemAnsi";
+    }
+
+    std::string LongTextName(const LongTextCase& c)
+    {
+        return std::string(KindName(c.kind)) + std::to_string(c.nLength);
+    }
+
+    void PrintTo(const LongTextCase& c, std::ostream* os) { *os << LongTextName(c); }
+
+    class LongTextTable : public ::testing::TestWithParam<LongTextCase>
+    {
+    };
+}
+
+// The common controls 6 list box is a Unicode window: read through the ANSI functions, an item
+// longer than the system's conversion buffer overflows it.
+TEST_P(LongTextTable, GetTextAndGetTextLenGiveTheWholeItemInTheProgramsCharacters)
+{
+    const LongTextCase& c = GetParam();
+    const char szEAcute[] = "\xE9";
+    char szConverted[4] = "";
+    ::WideCharToMultiByte(CP_ACP, 0, L"\u00E9", 1, szConverted, sizeof(szConverted), NULL, NULL);
+    ASSERT_STREQ(szConverted, szEAcute) << "the ANSI code page has no e acute at 0xE9";
+
+    CDialog dlg(IDD_TEST_DIALOG);
+    ASSERT_TRUE(dlg.Create(IDD_TEST_DIALOG));
+    CListBox list;
+    ASSERT_TRUE(list.SubclassWindow(MakeList(dlg.m_hWnd, IDC_TEST_MADE_LIST, c.kind)));
+    const CString strItem = LongText(c.nLength);
+    ASSERT_EQ(list.AddString(_T("Short")), 0);
+    ASSERT_EQ(list.AddString(strItem), 1);
+
+    EXPECT_EQ(list.GetTextLen(0), 5);
+    EXPECT_EQ(list.GetTextLen(1), c.nLength);
+    EXPECT_EQ(list.GetTextLen(2), LB_ERR);
+
+    CString strText;
+    list.GetText(1, strText);
+    EXPECT_EQ(strText.GetLength(), c.nLength);
+    EXPECT_TRUE(strText == strItem);
+    list.GetText(0, strText);
+    EXPECT_EQ(strText, _T("Short"));
+
+    // Into a buffer of GetTextLen() + 1 characters, with a guard after it.
+    const int kGuard = 16;
+    std::vector<TCHAR> buffer(static_cast<size_t>(c.nLength + 1 + kGuard), _T('#'));
+    EXPECT_EQ(list.GetText(1, buffer.data()), c.nLength);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + c.nLength, static_cast<LPCTSTR>(strItem)));
+    EXPECT_EQ(buffer[static_cast<size_t>(c.nLength)], _T('\0'));
+    EXPECT_EQ(std::count(buffer.end() - kGuard, buffer.end(), _T('#')), kGuard);
+    EXPECT_EQ(list.GetText(2, buffer.data()), LB_ERR);
+    dlg.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ListBox, LongTextTable,
+    ::testing::Values(
+        LongTextCase{ { true, false }, 600 }, LongTextCase{ { true, false }, 5000 },
+        LongTextCase{ { true, true }, 600 }, LongTextCase{ { true, true }, 5000 },
+        LongTextCase{ { false, false }, 600 }, LongTextCase{ { false, false }, 5000 },
+        LongTextCase{ { false, true }, 600 }, LongTextCase{ { false, true }, 5000 }),
+    [](const ::testing::TestParamInfo<LongTextCase>& info) { return LongTextName(info.param); });
