@@ -146,7 +146,7 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, 
         {
             if (pEntry->nMessage != nMessage)
                 continue;
-            if (nMessage != WM_COMMAND)
+            if (nMessage != WM_COMMAND && nMessage != WM_NOTIFY && nMessage != AFX_WM_REFLECTED_NOTIFY)
                 return pEntry;
             if (pEntry->nCode == nCode && pEntry->nID <= nID && nID <= pEntry->nLastID)
                 return pEntry;
@@ -398,6 +398,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         *pResult = 0;
         return TRUE;
     }
+    if (message == WM_NOTIFY)
+        return OnNotify(wParam, lParam, pResult);
+    if (message == AFX_WM_REFLECTED_NOTIFY)
+        return FALSE;
     const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(message, 0, 0);
     if (pEntry == NULL)
         return FALSE;
@@ -408,6 +412,32 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM /*lParam*/)
 {
     return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
+}
+
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    NMHDR* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
+    if (pNMHDR == NULL)
+        return FALSE;
+    *pResult = 0;
+    // Message reflection: the control's own object has the first say.
+    CWnd* pChild = FromHandlePermanent(pNMHDR->hwndFrom);
+    if (pChild != NULL && pChild->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult))
+        return TRUE;
+    const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(WM_NOTIFY, pNMHDR->code, static_cast<UINT>(pNMHDR->idFrom));
+    if (pEntry == NULL)
+        return FALSE;
+    pEntry->pfn(this, reinterpret_cast<WPARAM>(pResult), lParam);
+    return TRUE;
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_NOTIFY)
+        return FALSE;
+    const NMHDR* pNMHDR = reinterpret_cast<const NMHDR*>(lParam);
+    const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(AFX_WM_REFLECTED_NOTIFY, pNMHDR->code, 0);
+    return pEntry != NULL && pEntry->pfn(this, reinterpret_cast<WPARAM>(pResult), lParam) != FALSE;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -2274,3 +2274,196 @@ INSTANTIATE_TEST_SUITE_P(
         LongTextCase{ { false, false }, 600 }, LongTextCase{ { false, false }, 5000 },
         LongTextCase{ { false, true }, 600 }, LongTextCase{ { false, true }, 5000 }),
     [](const ::testing::TestParamInfo<LongTextCase>& info) { return LongTextName(info.param); });
+
+// ---------------------------------------------------------------------------------------------
+// WM_NOTIFY: ON_NOTIFY and ON_NOTIFY_RANGE in the parent, ON_NOTIFY_REFLECT(_EX) in the child
+
+namespace
+{
+    // The child sends its parent WM_NOTIFY with the code in wParam and the payload in lParam, and
+    // answers what its SendMessage returned.
+    const UINT WM_TEST_SEND_NOTIFY = WM_APP + 5;
+
+    // Notification codes of the test's own.
+    const UINT NM_TEST_PARENT = 0x101;        // the parent's ON_NOTIFY only
+    const UINT NM_TEST_REFLECTED = 0x102;     // the child's ON_NOTIFY_REFLECT, and an ON_NOTIFY in the parent
+    const UINT NM_TEST_PASS_ON = 0x103;       // ON_NOTIFY_REFLECT_EX that lets the parent have it too
+    const UINT NM_TEST_TAKE = 0x104;          // ON_NOTIFY_REFLECT_EX that keeps it
+    const UINT NM_TEST_RANGE = 0x105;         // ON_NOTIFY_RANGE over the canvas, the label and Apply
+    const UINT NM_TEST_UNMAPPED = 0x106;      // in no map
+
+    struct NMTEST
+    {
+        NMHDR hdr;
+        int nPayload;
+    };
+
+    // One handler's call as it saw the notification.
+    struct NotifyCall
+    {
+        std::string who;
+        HWND hwndFrom;
+        UINT_PTR idFrom;
+        UINT code;
+        int nPayload;
+        LRESULT lResultBefore;   // *result as the handler found it
+
+        bool operator==(const NotifyCall& o) const
+        {
+            return who == o.who && hwndFrom == o.hwndFrom && idFrom == o.idFrom && code == o.code &&
+                   nPayload == o.nPayload && lResultBefore == o.lResultBefore;
+        }
+    };
+
+    void PrintTo(const NotifyCall& call, std::ostream* os)
+    {
+        *os << call.who << " from " << call.hwndFrom << " id " << call.idFrom << " code 0x" << std::hex
+            << call.code << std::dec << " payload " << call.nPayload << " result before " << call.lResultBefore;
+    }
+
+    NotifyCall Seen(const char* pszWho, NMHDR* pNMHDR, LRESULT* pResult)
+    {
+        return NotifyCall{ pszWho, pNMHDR->hwndFrom, pNMHDR->idFrom, pNMHDR->code,
+                           reinterpret_cast<NMTEST*>(pNMHDR)->nPayload, *pResult };
+    }
+
+    class CNotifyingStatic : public CStatic
+    {
+    public:
+        std::vector<NotifyCall>* pCalls = NULL;
+
+    protected:
+        afx_msg LRESULT OnSendNotify(WPARAM wParam, LPARAM lParam)
+        {
+            NMTEST nm = {};
+            nm.hdr.hwndFrom = m_hWnd;
+            nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+            nm.hdr.code = static_cast<UINT>(wParam);
+            nm.nPayload = static_cast<int>(lParam);
+            return GetParent()->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+        }
+        afx_msg void OnReflected(NMHDR* pNMHDR, LRESULT* pResult)
+        {
+            pCalls->push_back(Seen("child:reflect", pNMHDR, pResult));
+            *pResult = 2000 + reinterpret_cast<NMTEST*>(pNMHDR)->nPayload;
+        }
+        afx_msg BOOL OnReflectedEx(NMHDR* pNMHDR, LRESULT* pResult)
+        {
+            pCalls->push_back(Seen("child:reflect-ex", pNMHDR, pResult));
+            *pResult = 4000 + reinterpret_cast<NMTEST*>(pNMHDR)->nPayload;
+            return pNMHDR->code == NM_TEST_TAKE;
+        }
+
+        DECLARE_MESSAGE_MAP()
+    };
+
+    BEGIN_MESSAGE_MAP(CNotifyingStatic, CStatic)
+        ON_MESSAGE(WM_TEST_SEND_NOTIFY, OnSendNotify)
+        ON_NOTIFY_REFLECT(NM_TEST_REFLECTED, OnReflected)
+        ON_NOTIFY_REFLECT_EX(NM_TEST_PASS_ON, OnReflectedEx)
+        ON_NOTIFY_REFLECT_EX(NM_TEST_TAKE, OnReflectedEx)
+    END_MESSAGE_MAP()
+
+    class CNotifyDialog : public CDialog
+    {
+    public:
+        CNotifyDialog() : CDialog(IDD_TEST_DIALOG) { m_label.pCalls = &calls; }
+
+        CNotifyingStatic m_label;
+        std::vector<NotifyCall> calls;
+
+    protected:
+        void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_TEST_LABEL, m_label); }
+
+        afx_msg void OnLabelNotify(NMHDR* pNMHDR, LRESULT* pResult)
+        {
+            calls.push_back(Seen("parent:label", pNMHDR, pResult));
+            *pResult = 1000 + reinterpret_cast<NMTEST*>(pNMHDR)->nPayload;
+        }
+        afx_msg void OnRangeNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult)
+        {
+            calls.push_back(Seen(nID == pNMHDR->idFrom ? "parent:range" : "parent:range, wrong id", pNMHDR, pResult));
+            *pResult = 3000 + static_cast<LRESULT>(nID);
+        }
+
+        DECLARE_MESSAGE_MAP()
+    };
+
+    BEGIN_MESSAGE_MAP(CNotifyDialog, CDialog)
+        ON_NOTIFY(NM_TEST_PARENT, IDC_TEST_LABEL, OnLabelNotify)
+        ON_NOTIFY(NM_TEST_REFLECTED, IDC_TEST_LABEL, OnLabelNotify)
+        ON_NOTIFY(NM_TEST_PASS_ON, IDC_TEST_LABEL, OnLabelNotify)
+        ON_NOTIFY(NM_TEST_TAKE, IDC_TEST_LABEL, OnLabelNotify)
+        ON_NOTIFY_RANGE(NM_TEST_RANGE, IDC_TEST_CANVAS, IDC_TEST_APPLY, OnRangeNotify)
+    END_MESSAGE_MAP()
+
+    struct NotifyCase
+    {
+        const char* name;
+        int nSender;             // IDC_TEST_LABEL: the child object sends; any other: the test
+                                 // sends on behalf of that control, which has no object
+        UINT code;
+        std::vector<const char*> who;   // the handlers that run, in order
+        LRESULT lExpected;       // what the sender's SendMessage returns (payload 7)
+    };
+
+    void PrintTo(const NotifyCase& c, std::ostream* os) { *os << c.name; }
+
+    class NotifyTable : public ::testing::TestWithParam<NotifyCase>
+    {
+    };
+}
+
+TEST_P(NotifyTable, ReachesTheChildsReflectedEntryOrTheParentsAndTheResultReachesTheSender)
+{
+    const NotifyCase& c = GetParam();
+    const int kPayload = 7;
+    CNotifyDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_TEST_DIALOG));
+    const HWND hSender = ::GetDlgItem(dlg.m_hWnd, c.nSender);
+    ASSERT_NE(hSender, static_cast<HWND>(NULL));
+
+    LRESULT lResult = 0;
+    if (c.nSender == IDC_TEST_LABEL)
+    {
+        ASSERT_EQ(dlg.m_label.m_hWnd, hSender);
+        lResult = ::SendMessage(hSender, WM_TEST_SEND_NOTIFY, c.code, kPayload);
+    }
+    else
+    {
+        ASSERT_EQ(CWnd::FromHandlePermanent(hSender), static_cast<CWnd*>(NULL));
+        NMTEST nm = {};
+        nm.hdr.hwndFrom = hSender;
+        nm.hdr.idFrom = static_cast<UINT_PTR>(c.nSender);
+        nm.hdr.code = c.code;
+        nm.nPayload = kPayload;
+        lResult = ::SendMessage(dlg.m_hWnd, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    }
+
+    // Every handler sees the sender's own structure; a handler after a reflected one that let
+    // the notification go on finds the result that one set.
+    std::vector<NotifyCall> expected;
+    LRESULT lBefore = 0;
+    for (const char* pszWho : c.who)
+    {
+        expected.push_back(NotifyCall{ pszWho, hSender, static_cast<UINT_PTR>(c.nSender), c.code, kPayload, lBefore });
+        lBefore = 4000 + kPayload;
+    }
+    EXPECT_EQ(dlg.calls, expected);
+    EXPECT_EQ(lResult, c.lExpected);
+    dlg.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notify, NotifyTable,
+    ::testing::Values(
+        NotifyCase{ "OnNotifyInTheParent", IDC_TEST_LABEL, NM_TEST_PARENT, { "parent:label" }, 1007 },
+        NotifyCase{ "ReflectedEntryTakesItFromTheParent", IDC_TEST_LABEL, NM_TEST_REFLECTED, { "child:reflect" }, 2007 },
+        NotifyCase{ "ReflectedExPassesItOn", IDC_TEST_LABEL, NM_TEST_PASS_ON, { "child:reflect-ex", "parent:label" }, 1007 },
+        NotifyCase{ "ReflectedExKeepsIt", IDC_TEST_LABEL, NM_TEST_TAKE, { "child:reflect-ex" }, 4007 },
+        NotifyCase{ "RangeFromTheChild", IDC_TEST_LABEL, NM_TEST_RANGE, { "parent:range" }, 3000 + IDC_TEST_LABEL },
+        NotifyCase{ "RangeFromAControlWithoutObject", IDC_TEST_APPLY, NM_TEST_RANGE, { "parent:range" }, 3000 + IDC_TEST_APPLY },
+        NotifyCase{ "RangeMissesAnIdOutsideIt", IDC_TEST_SHORTLIST, NM_TEST_RANGE, {}, 0 },
+        NotifyCase{ "CodeInNoMap", IDC_TEST_LABEL, NM_TEST_UNMAPPED, {}, 0 },
+        NotifyCase{ "ParentsCodeFromAnotherControl", IDC_TEST_APPLY, NM_TEST_PARENT, {}, 0 }),
+    [](const ::testing::TestParamInfo<NotifyCase>& info) { return std::string(info.param.name); });
