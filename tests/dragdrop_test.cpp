@@ -484,6 +484,32 @@ TEST(MainDialog, LabelShowsALongSelectedItemWhole)
     dlg.DestroyWindow();
 }
 
+// The control, attached by DDX_Control, leaves the caller's last error as the list box itself
+// leaves it: the same messages to a list box of the same kind that nothing attached.
+TEST(MainDialog, MessagesToTheListLeaveTheLastErrorAsAPlainListBoxDoes)
+{
+    CMarlowickDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_MAIN_DIALOG));
+    const HWND hList = ::GetDlgItem(dlg.m_hWnd, IDC_ITEM_LIST);
+    const HWND hPlain = ::CreateWindowEx(0, _T("LISTBOX"), NULL, WS_CHILD | LBS_NOTIFY, 0, 0, 60, 60,
+                                         dlg.m_hWnd, NULL, ::GetModuleHandle(NULL), NULL);
+    ASSERT_NE(hPlain, static_cast<HWND>(NULL));
+    ::SendMessage(hPlain, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(_T("Item")));
+    const DWORD kCallersError = 0xDEADBEEF;
+    auto errorAfter = [&](HWND hWnd, UINT nMsg, WPARAM wParam) {
+        ::SetLastError(kCallersError);
+        ::SendMessage(hWnd, nMsg, wParam, 0);
+        return ::GetLastError();
+    };
+    EXPECT_EQ(errorAfter(hPlain, LB_GETCOUNT, 0), kCallersError);
+    // LB_SETCOUNT: refused, the list keeps its own items.
+    const struct { UINT nMsg; WPARAM wParam; } messages[] = {
+        { LB_GETCOUNT, 0 }, { LB_GETCURSEL, 0 }, { WM_GETDLGCODE, 0 }, { LB_SETCOUNT, 10 } };
+    for (const auto& m : messages)
+        EXPECT_EQ(errorAfter(hList, m.nMsg, m.wParam), errorAfter(hPlain, m.nMsg, m.wParam)) << "message 0x" << std::hex << m.nMsg;
+    dlg.DestroyWindow();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Presses that come differently
 
