@@ -12,14 +12,20 @@ namespace
     // ANSI code page); without a buffer it gives the length the result takes.
 #ifdef _UNICODE
     typedef char OTHERCHAR;
-    LRESULT SendOther(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) { return ::SendMessageA(hWnd, nMsg, wParam, lParam); }
+    LRESULT SendOther(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        return ::SendMessageA(hWnd, nMsg, wParam, lParam);
+    }
     int ToProgramChars(const char* psz, int nLength, WCHAR* pszOut, int nOut)
     {
         return nLength > 0 ? ::MultiByteToWideChar(CP_ACP, 0, psz, nLength, pszOut, nOut) : 0;
     }
 #else
     typedef WCHAR OTHERCHAR;
-    LRESULT SendOther(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) { return ::SendMessageW(hWnd, nMsg, wParam, lParam); }
+    LRESULT SendOther(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        return ::SendMessageW(hWnd, nMsg, wParam, lParam);
+    }
     int ToProgramChars(const WCHAR* psz, int nLength, char* pszOut, int nOut)
     {
         return nLength > 0 ? ::WideCharToMultiByte(CP_ACP, 0, psz, nLength, pszOut, nOut, NULL, NULL) : 0;

@@ -212,7 +212,9 @@ namespace AfxSig
     LRESULT b_nm(CCmdTarget* p, WPARAM wParam, LPARAM lParam)
     {
         Check<T, pfn, BOOL (T::*)(NMHDR*, LRESULT*)>();
-        return (static_cast<T*>(p)->*pfn)(reinterpret_cast<NMHDR*>(lParam), reinterpret_cast<LRESULT*>(wParam)) ? TRUE : FALSE;
+        const BOOL bTaken = (static_cast<T*>(p)->*pfn)(reinterpret_cast<NMHDR*>(lParam),
+                                                       reinterpret_cast<LRESULT*>(wParam));
+        return bTaken ? TRUE : FALSE;
     }
 }
 
@@ -288,7 +290,8 @@ namespace AfxSig
 // - *result starts at 0; what the handlers leave there is what the sender's SendMessage returns,
 //   in a dialog too (no DWLP_MSGRESULT needed). No entry anywhere: default processing.
 // A reflected handler runs inside the parent's WM_NOTIFY: GetCurrentMessage() is the parent's
-// message and Default() is not for it. Only WM_NOTIFY is reflected, not WM_COMMAND.
+// message and Default() is not for it. Only WM_NOTIFY is reflected, not WM_COMMAND. As with
+// WM_COMMAND, WM_NOTIFY reaches these entries only: ON_MESSAGE(WM_NOTIFY, ...) is not for it.
 
 // The map key of reflected entries. Above the 16 bits of a message number, and never matched as
 // a message: it is only looked up when a parent reflects a WM_NOTIFY.

@@ -469,7 +469,8 @@ TEST(MainDialog, LabelShowsALongSelectedItemWhole)
             strItem += ch;
             expected += static_cast<wchar_t>(ch);
         }
-        ASSERT_EQ(::SendMessage(hList, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(strItem))), 0);
+        const LPCTSTR lpszItem = strItem;
+        ASSERT_EQ(::SendMessage(hList, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(lpszItem)), 0);
         ::SendMessage(hList, LB_SETTOPINDEX, 0, 0);
         SendMouse(hList, WM_LBUTTONDOWN, MK_LBUTTON, PointInItem(hList, 0));
         SendMouse(hList, WM_LBUTTONUP, 0, PointInItem(hList, 0));
@@ -506,7 +507,10 @@ TEST(MainDialog, MessagesToTheListLeaveTheLastErrorAsAPlainListBoxDoes)
     const struct { UINT nMsg; WPARAM wParam; } messages[] = {
         { LB_GETCOUNT, 0 }, { LB_GETCURSEL, 0 }, { WM_GETDLGCODE, 0 }, { LB_SETCOUNT, 10 } };
     for (const auto& m : messages)
-        EXPECT_EQ(errorAfter(hList, m.nMsg, m.wParam), errorAfter(hPlain, m.nMsg, m.wParam)) << "message 0x" << std::hex << m.nMsg;
+    {
+        EXPECT_EQ(errorAfter(hList, m.nMsg, m.wParam), errorAfter(hPlain, m.nMsg, m.wParam))
+            << "message 0x" << std::hex << m.nMsg;
+    }
     dlg.DestroyWindow();
 }
 

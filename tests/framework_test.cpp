@@ -2382,7 +2382,8 @@ namespace
         }
         afx_msg void OnRangeNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult)
         {
-            calls.push_back(Seen(nID == pNMHDR->idFrom ? "parent:range" : "parent:range, wrong id", pNMHDR, pResult));
+            // The id the handler is given is the sender's.
+            calls.push_back(Seen(nID == pNMHDR->idFrom ? "parent:range" : "parent:range, other id", pNMHDR, pResult));
             *pResult = 3000 + static_cast<LRESULT>(nID);
         }
 
@@ -2446,7 +2447,8 @@ TEST_P(NotifyTable, ReachesTheChildsReflectedEntryOrTheParentsAndTheResultReache
     LRESULT lBefore = 0;
     for (const char* pszWho : c.who)
     {
-        expected.push_back(NotifyCall{ pszWho, hSender, static_cast<UINT_PTR>(c.nSender), c.code, kPayload, lBefore });
+        const UINT_PTR idFrom = static_cast<UINT_PTR>(c.nSender);
+        expected.push_back(NotifyCall{ pszWho, hSender, idFrom, c.code, kPayload, lBefore });
         lBefore = 4000 + kPayload;
     }
     EXPECT_EQ(dlg.calls, expected);
