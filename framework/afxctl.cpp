@@ -3,6 +3,58 @@
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 
+namespace
+{
+    // The item text of a list box whose procedure takes the other character set is read in the
+    // list's own form and converted here: the system's conversion overflows a fixed buffer with
+    // a long item (Wine: SendMessageA(LB_GETTEXT) to a Unicode list box, which every list box is
+    // under common controls 6). ToProgramChars converts as the system does (8-bit text in the
+    // ANSI code page); without a buffer it gives the length the result takes.
+#ifdef _UNICODE
+    typedef char OTHERCHAR;
+    LRESULT SendOther(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        return ::SendMessageA(hWnd, nMsg, wParam, lParam);
+    }
+    int ToProgramChars(const char* psz, int nLength, WCHAR* pszOut, int nOut)
+    {
+        return nLength > 0 ? ::MultiByteToWideChar(CP_ACP, 0, psz, nLength, pszOut, nOut) : 0;
+    }
+#else
+    typedef WCHAR OTHERCHAR;
+    LRESULT SendOther(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        return ::SendMessageW(hWnd, nMsg, wParam, lParam);
+    }
+    int ToProgramChars(const WCHAR* psz, int nLength, char* pszOut, int nOut)
+    {
+        return nLength > 0 ? ::WideCharToMultiByte(CP_ACP, 0, psz, nLength, pszOut, nOut, NULL, NULL) : 0;
+    }
+#endif
+
+    // The list keeps text in the other character set. An owner-drawn list without
+    // LBS_HASSTRINGS keeps item data instead, which no one converts.
+    BOOL KeepsOtherText(HWND hWnd)
+    {
+        if ((::IsWindowUnicode(hWnd) != FALSE) == (sizeof(TCHAR) == sizeof(WCHAR)))
+            return FALSE;
+        const LONG_PTR lStyle = ::GetWindowLongPtr(hWnd, GWL_STYLE);
+        return (lStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0 || (lStyle & LBS_HASSTRINGS) != 0;
+    }
+
+    // The item's text as the list keeps it; FALSE for an index that names no item.
+    BOOL GetOtherText(HWND hWnd, int nIndex, CStringT<OTHERCHAR>& str)
+    {
+        const int nLength = static_cast<int>(SendOther(hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(nIndex), 0));
+        if (nLength == LB_ERR)
+            return FALSE;
+        const int nCopied = static_cast<int>(SendOther(hWnd, LB_GETTEXT, static_cast<WPARAM>(nIndex),
+                                                       reinterpret_cast<LPARAM>(str.GetBufferSetLength(nLength))));
+        str.ReleaseBuffer(nCopied == LB_ERR ? 0 : -1);
+        return nCopied != LB_ERR;
+    }
+}
+
 int CListBox::GetCount() const
 {
     ASSERT(::IsWindow(m_hWnd));
@@ -107,13 +159,32 @@ int CListBox::SetCaretIndex(int nIndex, BOOL bScroll)
 int CListBox::GetText(int nIndex, LPTSTR lpszBuffer) const
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessage(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(nIndex),
-                                           reinterpret_cast<LPARAM>(lpszBuffer)));
+    if (!KeepsOtherText(m_hWnd))
+        return static_cast<int>(::SendMessage(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(nIndex),
+                                               reinterpret_cast<LPARAM>(lpszBuffer)));
+    CStringT<OTHERCHAR> strOwn;
+    if (!GetOtherText(m_hWnd, nIndex, strOwn))
+        return LB_ERR;
+    // The buffer holds GetTextLen() + 1 characters: the converted length and the terminator.
+    const int nLength = ToProgramChars(strOwn, strOwn.GetLength(), NULL, 0);
+    ToProgramChars(strOwn, strOwn.GetLength(), lpszBuffer, nLength);
+    lpszBuffer[nLength] = 0;
+    return nLength;
 }
 
 void CListBox::GetText(int nIndex, CString& rString) const
 {
     ASSERT(::IsWindow(m_hWnd));
+    if (KeepsOtherText(m_hWnd))
+    {
+        CStringT<OTHERCHAR> strOwn;
+        const BOOL bItem = GetOtherText(m_hWnd, nIndex, strOwn);
+        ASSERT(bItem);
+        const int nLength = bItem ? ToProgramChars(strOwn, strOwn.GetLength(), NULL, 0) : 0;
+        ToProgramChars(strOwn, strOwn.GetLength(), rString.GetBufferSetLength(nLength), nLength);
+        rString.ReleaseBuffer(nLength);
+        return;
+    }
     const int nLength = GetTextLen(nIndex);
     ASSERT(nLength != LB_ERR);
     if (nLength == LB_ERR)
@@ -128,7 +199,13 @@ void CListBox::GetText(int nIndex, CString& rString) const
 int CListBox::GetTextLen(int nIndex) const
 {
     ASSERT(::IsWindow(m_hWnd));
-    return static_cast<int>(::SendMessage(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(nIndex), 0));
+    if (!KeepsOtherText(m_hWnd))
+        return static_cast<int>(::SendMessage(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(nIndex), 0));
+    // In the program's characters: an 8-bit text can be longer than the wide one it comes from.
+    CStringT<OTHERCHAR> strOwn;
+    if (!GetOtherText(m_hWnd, nIndex, strOwn))
+        return LB_ERR;
+    return ToProgramChars(strOwn, strOwn.GetLength(), NULL, 0);
 }
 
 int CListBox::AddString(LPCTSTR lpszItem)

@@ -28,6 +28,10 @@ public:
     int GetCaretIndex() const;
     int SetCaretIndex(int nIndex, BOOL bScroll = TRUE);
 
+    // Item text in the program's characters. A list box of the other character set (every one
+    // under common controls 6 is a Unicode window) is read in its own form and converted, long
+    // items included. GetTextLen counts the program's characters; lpszBuffer holds
+    // GetTextLen() + 1 of them.
     int GetText(int nIndex, LPTSTR lpszBuffer) const;
     // The item's text; nIndex must name an item.
     void GetText(int nIndex, CString& rString) const;

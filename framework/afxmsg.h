@@ -1,5 +1,5 @@
-// Message maps: static tables that bind a window message (and, for WM_COMMAND, a notification
-// code and an id) to a member handler. Each entry's handler is reached through a small thunk
+// Message maps: static tables that bind a window message (and, for WM_COMMAND and WM_NOTIFY, a
+// notification code and an id) to a member handler. Each entry's handler is reached through a small thunk
 // that unpacks wParam and lParam; the thunk is instantiated with the handler itself, so a handler
 // of the wrong signature does not compile.
 #pragma once
@@ -17,10 +17,10 @@ typedef LRESULT (*AFX_PMSG)(CCmdTarget* pTarget, WPARAM wParam, LPARAM lParam);
 
 struct AFX_MSGMAP_ENTRY
 {
-    UINT nMessage;   // window message; 0 ends the table
-    UINT nCode;      // WM_COMMAND: notification code (0 for commands and button clicks)
-    UINT nID;        // WM_COMMAND: first id of the range
-    UINT nLastID;    // WM_COMMAND: last id of the range
+    UINT nMessage;   // window message (or AFX_WM_REFLECTED_NOTIFY); 0 ends the table
+    UINT nCode;      // WM_COMMAND, WM_NOTIFY: notification code (0 for commands and button clicks)
+    UINT nID;        // WM_COMMAND, WM_NOTIFY: first id of the range
+    UINT nLastID;    // WM_COMMAND, WM_NOTIFY: last id of the range
     AFX_PMSG pfn;    // thunk that calls the handler
 };
 
@@ -184,6 +184,38 @@ namespace AfxSig
                                    CPoint(AFX_GET_X_LPARAM(lParam), AFX_GET_Y_LPARAM(lParam)));
         return 0;
     }
+
+    // Notification thunks (WM_NOTIFY entries) are called with the NMHDR in lParam and the
+    // address of the result in wParam; they answer whether the handler took the notification.
+
+    // void (NMHDR* pNotifyStruct, LRESULT* result): ON_NOTIFY, ON_NOTIFY_REFLECT
+    template <class T, auto pfn>
+    LRESULT n_nm(CCmdTarget* p, WPARAM wParam, LPARAM lParam)
+    {
+        Check<T, pfn, void (T::*)(NMHDR*, LRESULT*)>();
+        (static_cast<T*>(p)->*pfn)(reinterpret_cast<NMHDR*>(lParam), reinterpret_cast<LRESULT*>(wParam));
+        return TRUE;
+    }
+
+    // void (UINT id, NMHDR* pNotifyStruct, LRESULT* result): ON_NOTIFY_RANGE (id: the sender's)
+    template <class T, auto pfn>
+    LRESULT n_u_nm(CCmdTarget* p, WPARAM wParam, LPARAM lParam)
+    {
+        Check<T, pfn, void (T::*)(UINT, NMHDR*, LRESULT*)>();
+        NMHDR* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
+        (static_cast<T*>(p)->*pfn)(static_cast<UINT>(pNMHDR->idFrom), pNMHDR, reinterpret_cast<LRESULT*>(wParam));
+        return TRUE;
+    }
+
+    // BOOL (NMHDR* pNotifyStruct, LRESULT* result): ON_NOTIFY_REFLECT_EX
+    template <class T, auto pfn>
+    LRESULT b_nm(CCmdTarget* p, WPARAM wParam, LPARAM lParam)
+    {
+        Check<T, pfn, BOOL (T::*)(NMHDR*, LRESULT*)>();
+        const BOOL bTaken = (static_cast<T*>(p)->*pfn)(reinterpret_cast<NMHDR*>(lParam),
+                                                       reinterpret_cast<LRESULT*>(wParam));
+        return bTaken ? TRUE : FALSE;
+    }
 }
 
 #define AFX_MSG_ENTRY(msg, thunk, memberFxn) \
@@ -247,3 +279,38 @@ namespace AfxSig
       &AfxSig::v_v<ThisClass, &ThisClass::memberFxn> },
 // afx_msg void OnSelChange();
 #define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
+
+// WM_NOTIFY, as a parent receives it from a control (CWnd::OnNotify):
+// - First the sending control's own object, if the NMHDR's hwndFrom is attached, may take it
+//   (reflection, CWnd::OnChildNotify): its ON_NOTIFY_REFLECT entry for the code runs and the
+//   parent's map never sees the notification; its ON_NOTIFY_REFLECT_EX entry runs and returns
+//   TRUE to keep it, FALSE to let the parent's map have it too (with *result as it left it).
+// - Then the parent's ON_NOTIFY or ON_NOTIFY_RANGE entry for the code and the sender's id (the
+//   NMHDR's idFrom) runs. The first matching entry runs, this class's map before its bases'.
+// - *result starts at 0; what the handlers leave there is what the sender's SendMessage returns,
+//   in a dialog too (no DWLP_MSGRESULT needed). No entry anywhere: default processing.
+// A reflected handler runs inside the parent's WM_NOTIFY: GetCurrentMessage() is the parent's
+// message and Default() is not for it. Only WM_NOTIFY is reflected, not WM_COMMAND. As with
+// WM_COMMAND, WM_NOTIFY reaches these entries only: ON_MESSAGE(WM_NOTIFY, ...) is not for it.
+
+// The map key of reflected entries. Above the 16 bits of a message number, and never matched as
+// a message: it is only looked up when a parent reflects a WM_NOTIFY.
+#define AFX_WM_REFLECTED_NOTIFY (0x10000u | WM_NOTIFY)
+
+// afx_msg void OnNotify(NMHDR* pNotifyStruct, LRESULT* result);
+#define ON_NOTIFY(wNotifyCode, id, memberFxn) \
+    { WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id), \
+      &AfxSig::n_nm<ThisClass, &ThisClass::memberFxn> },
+// afx_msg void OnNotifyRange(UINT id, NMHDR* pNotifyStruct, LRESULT* result);  (ids id..idLast)
+#define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn) \
+    { WM_NOTIFY, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast), \
+      &AfxSig::n_u_nm<ThisClass, &ThisClass::memberFxn> },
+// afx_msg void OnReflectedNotify(NMHDR* pNotifyStruct, LRESULT* result);  (in the control's map)
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn) \
+    { AFX_WM_REFLECTED_NOTIFY, static_cast<UINT>(wNotifyCode), 0, 0, \
+      &AfxSig::n_nm<ThisClass, &ThisClass::memberFxn> },
+// afx_msg BOOL OnReflectedNotify(NMHDR* pNotifyStruct, LRESULT* result);  (TRUE: the parent's
+// map does not see it)
+#define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn) \
+    { AFX_WM_REFLECTED_NOTIFY, static_cast<UINT>(wNotifyCode), 0, 0, \
+      &AfxSig::b_nm<ThisClass, &ThisClass::memberFxn> },

@@ -61,14 +61,18 @@ namespace
 
     const DWORD g_dwTlsWndMap = ::TlsAlloc();
 
+    // Read on every message: it leaves the thread's last error as it was (TlsGetValue clears it
+    // when it succeeds), so callers see what the window's own procedure reported.
     CWndMap& AfxGetWndMap()
     {
+        const DWORD dwLastError = ::GetLastError();
         CWndMap* pMap = static_cast<CWndMap*>(::TlsGetValue(g_dwTlsWndMap));
         if (pMap == NULL)
         {
             pMap = new CWndMap;
             ::TlsSetValue(g_dwTlsWndMap, pMap);
         }
+        ::SetLastError(dwLastError);
         return *pMap;
     }
 
@@ -142,7 +146,7 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, 
         {
             if (pEntry->nMessage != nMessage)
                 continue;
-            if (nMessage != WM_COMMAND)
+            if (nMessage != WM_COMMAND && nMessage != WM_NOTIFY && nMessage != AFX_WM_REFLECTED_NOTIFY)
                 return pEntry;
             if (pEntry->nCode == nCode && pEntry->nID <= nID && nID <= pEntry->nLastID)
                 return pEntry;
@@ -192,6 +196,9 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
             ::ValidateRect(hWnd, NULL);
     }
 
+    // What the handler or the window's procedure left as the last error is the caller's;
+    // the bookkeeping below must not change it.
+    const DWORD dwLastError = ::GetLastError();
     if (nMsg == WM_NCDESTROY && pWnd->m_hWnd == hWnd)
     {
         // The window's last message: give it its previous procedure back and let go of it.
@@ -206,6 +213,7 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
         CWnd::DeleteTempMap();
         AfxDeleteTempGdiObjects();
     }
+    ::SetLastError(dwLastError);
     return lResult;
 }
 
@@ -306,6 +314,17 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     if (!Attach(hWnd))
         return FALSE;
     PreSubclassWindow();
+    AFX_WNDMAP_ENTRY* pEntry = AfxGetWndMap().Lookup(hWnd);
+    ASSERT(pEntry != NULL);
+    if (pEntry->pfnSuper != NULL)
+    {
+        // Our procedure is still in the window's chain, under a subclass put on top before the
+        // last object let go: it takes the messages there again, for this object, and hands them
+        // on to the procedure it kept. Put on top as well, it would call itself round the chain.
+        m_pfnSuper = pEntry->pfnSuper;
+        m_bUnicode = pEntry->bUnicode;
+        return TRUE;
+    }
     // A Unicode window stays one: our procedure goes in as a wide one, and the old one is
     // called with the same character set.
     const BOOL bUnicode = ::IsWindowUnicode(hWnd);
@@ -318,7 +337,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     ASSERT(pfnOld != &AfxWndProc);
     m_pfnSuper = pfnOld;
     m_bUnicode = bUnicode;
-    AFX_WNDMAP_ENTRY* pEntry = AfxGetWndMap().Lookup(hWnd);
+    pEntry = AfxGetWndMap().Lookup(hWnd);
     ASSERT(pEntry != NULL);
     pEntry->pfnSuper = pfnOld;
     pEntry->bUnicode = bUnicode;
@@ -379,6 +398,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         *pResult = 0;
         return TRUE;
     }
+    if (message == WM_NOTIFY)
+        return OnNotify(wParam, lParam, pResult);
+    if (message == AFX_WM_REFLECTED_NOTIFY)
+        return FALSE;
     const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(message, 0, 0);
     if (pEntry == NULL)
         return FALSE;
@@ -389,6 +412,32 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM /*lParam*/)
 {
     return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
+}
+
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    NMHDR* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
+    if (pNMHDR == NULL)
+        return FALSE;
+    *pResult = 0;
+    // Message reflection: the control's own object has the first say.
+    CWnd* pChild = FromHandlePermanent(pNMHDR->hwndFrom);
+    if (pChild != NULL && pChild->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult))
+        return TRUE;
+    const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(WM_NOTIFY, pNMHDR->code, static_cast<UINT>(pNMHDR->idFrom));
+    if (pEntry == NULL)
+        return FALSE;
+    pEntry->pfn(this, reinterpret_cast<WPARAM>(pResult), lParam);
+    return TRUE;
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_NOTIFY)
+        return FALSE;
+    const NMHDR* pNMHDR = reinterpret_cast<const NMHDR*>(lParam);
+    const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(AFX_WM_REFLECTED_NOTIFY, pNMHDR->code, 0);
+    return pEntry != NULL && pEntry->pfn(this, reinterpret_cast<WPARAM>(pResult), lParam) != FALSE;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

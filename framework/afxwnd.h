@@ -23,7 +23,8 @@ protected:
     static const AFX_MSGMAP* PASCAL GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
 
-    // The first entry for the message (and, for WM_COMMAND, code and id) in the map chain.
+    // The first entry for the message (and, for WM_COMMAND, WM_NOTIFY and reflected
+    // notifications, code and id) in the map chain.
     const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const;
 };
 
@@ -48,7 +49,9 @@ public:
 
     // Attach binds the object to an existing window without routing its messages;
     // SubclassWindow also routes them through the message map, keeping the window's previous
-    // procedure for default processing.
+    // procedure for default processing. UnsubclassWindow puts that procedure back if ours is
+    // still on top; under a later subclass ours stays in the chain and hands every message on
+    // to it, and the next SubclassWindow of the window takes up that place again.
     BOOL Attach(HWND hWndNew);
     HWND Detach();
     BOOL SubclassWindow(HWND hWnd);
@@ -95,6 +98,13 @@ protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // WM_NOTIFY from a control: offered to the control's own object first (OnChildNotify), then
+    // to this object's ON_NOTIFY and ON_NOTIFY_RANGE entries. TRUE when a handler took it;
+    // *pResult is then what the sender receives.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // A notification that this control sent its parent, offered by the parent (WM_NOTIFY only):
+    // TRUE when this object's ON_NOTIFY_REFLECT or ON_NOTIFY_REFLECT_EX entry took it.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual void DoDataExchange(CDataExchange* pDX);
     virtual void PreSubclassWindow();

@@ -449,6 +449,71 @@ TEST(MainDialog, LabelShowsTheDroppedItem)
     dlg.DestroyWindow();
 }
 
+// The program's manifest makes the list common controls 6's, a Unicode window: an item longer
+// than the system's conversion buffer (600 and 5000 characters) reaches the label whole.
+TEST(MainDialog, LabelShowsALongSelectedItemWhole)
+{
+    CMarlowickDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_MAIN_DIALOG));
+    HWND hList = ::GetDlgItem(dlg.m_hWnd, IDC_ITEM_LIST);
+    HWND hLabel = ::GetDlgItem(dlg.m_hWnd, IDC_SELECTED_ITEM);
+    ASSERT_TRUE(::IsWindowUnicode(hList));
+    PumpMessages(50);
+    for (int nLength : { 600, 5000 })
+    {
+        CString strItem;
+        std::wstring expected;
+        for (int i = 0; i < nLength; ++i)
+        {
+            const TCHAR ch = static_cast<TCHAR>(i % 10 == 9 ? _T(' ') : _T('a') + i % 26);
+            strItem += ch;
+            expected += static_cast<wchar_t>(ch);
+        }
+        const LPCTSTR lpszItem = strItem;
+        ASSERT_EQ(::SendMessage(hList, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(lpszItem)), 0);
+        ::SendMessage(hList, LB_SETTOPINDEX, 0, 0);
+        SendMouse(hList, WM_LBUTTONDOWN, MK_LBUTTON, PointInItem(hList, 0));
+        SendMouse(hList, WM_LBUTTONUP, 0, PointInItem(hList, 0));
+        PumpMessages();
+        ASSERT_EQ(::SendMessage(hList, LB_GETCURSEL, 0, 0), 0);
+
+        std::wstring label(static_cast<size_t>(::GetWindowTextLengthW(hLabel)) + 1, L'\0');
+        label.resize(static_cast<size_t>(::GetWindowTextW(hLabel, &label[0], static_cast<int>(label.size()))));
+        EXPECT_EQ(label.size(), static_cast<size_t>(nLength));
+        EXPECT_TRUE(label == expected) << "the label shows another text for the " << nLength << "-character item";
+    }
+    dlg.DestroyWindow();
+}
+
+// The control, attached by DDX_Control, leaves the caller's last error as the list box itself
+// leaves it: the same messages to a list box of the same kind that nothing attached.
+TEST(MainDialog, MessagesToTheListLeaveTheLastErrorAsAPlainListBoxDoes)
+{
+    CMarlowickDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_MAIN_DIALOG));
+    const HWND hList = ::GetDlgItem(dlg.m_hWnd, IDC_ITEM_LIST);
+    const HWND hPlain = ::CreateWindowEx(0, _T("LISTBOX"), NULL, WS_CHILD | LBS_NOTIFY, 0, 0, 60, 60,
+                                         dlg.m_hWnd, NULL, ::GetModuleHandle(NULL), NULL);
+    ASSERT_NE(hPlain, static_cast<HWND>(NULL));
+    ::SendMessage(hPlain, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(_T("Item")));
+    const DWORD kCallersError = 0xDEADBEEF;
+    auto errorAfter = [&](HWND hWnd, UINT nMsg, WPARAM wParam) {
+        ::SetLastError(kCallersError);
+        ::SendMessage(hWnd, nMsg, wParam, 0);
+        return ::GetLastError();
+    };
+    EXPECT_EQ(errorAfter(hPlain, LB_GETCOUNT, 0), kCallersError);
+    // LB_SETCOUNT: refused, the list keeps its own items.
+    const struct { UINT nMsg; WPARAM wParam; } messages[] = {
+        { LB_GETCOUNT, 0 }, { LB_GETCURSEL, 0 }, { WM_GETDLGCODE, 0 }, { LB_SETCOUNT, 10 } };
+    for (const auto& m : messages)
+    {
+        EXPECT_EQ(errorAfter(hList, m.nMsg, m.wParam), errorAfter(hPlain, m.nMsg, m.wParam))
+            << "message 0x" << std::hex << m.nMsg;
+    }
+    dlg.DestroyWindow();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Presses that come differently
 

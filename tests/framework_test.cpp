@@ -701,6 +701,109 @@ TEST(DataExchange, UnsubclassWindowUnderALaterSubclassStillReachesTheControlsPro
     dlg.DestroyWindow();
 }
 
+namespace
+{
+    // A list box object that stops a message going round in circles: a chain that leads back to
+    // the object would otherwise end in a stack overflow. Legitimate nesting here is shallow.
+    class CLoopGuardListBox : public CTraceListBox
+    {
+    public:
+        static constexpr LRESULT kLooped = -7;
+        int nLoops = 0;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (m_nDepth >= 16)
+            {
+                ++nLoops;
+                return kLooped;
+            }
+            ++m_nDepth;
+            const LRESULT lResult = CTraceListBox::WindowProc(message, wParam, lParam);
+            --m_nDepth;
+            return lResult;
+        }
+
+    private:
+        int m_nDepth = 0;
+    };
+
+    struct ResubclassCase
+    {
+        const char* name;
+        bool bLaterStays;      // the later subclass is still on top when the window is subclassed again
+        bool bSameObject;      // the object that let go subclasses it again, else another one
+    };
+
+    void PrintTo(const ResubclassCase& c, std::ostream* os) { *os << c.name; }
+
+    class ResubclassTable : public ::testing::TestWithParam<ResubclassCase>
+    {
+    };
+}
+
+// Someone subclasses the control on top of the object (a tooltip, an accessibility layer), the
+// object lets go and the window is subclassed again: every message must still go down the
+// chain once and end in the list box's own procedure.
+TEST_P(ResubclassTable, SubclassingAgainUnderALaterSubclassEndsInTheListBoxOnce)
+{
+    const ResubclassCase& c = GetParam();
+    CDialog dlg(IDD_TEST_DIALOG);
+    ASSERT_TRUE(dlg.Create(IDD_TEST_DIALOG));
+    const HWND hList = ::GetDlgItem(dlg.m_hWnd, IDC_TEST_LIST);
+    CLoopGuardListBox first;
+    CLoopGuardListBox second;
+    ASSERT_TRUE(first.SubclassWindow(hList));
+    for (int n = 1; n <= 5; ++n)
+        first.AddString(_T("Item"));
+
+    MessageRecorder later;
+    later.Install(hList);
+    ASSERT_EQ(first.UnsubclassWindow(), hList);
+    if (!c.bLaterStays)
+        later.Remove();
+    CLoopGuardListBox& again = c.bSameObject ? first : second;
+    ASSERT_TRUE(again.SubclassWindow(hList));
+    EXPECT_EQ(CWnd::FromHandlePermanent(hList), &again);
+    // On top: the later subclass where it stays, else the framework's procedure.
+    EXPECT_EQ(ProcOf(hList) == &AfxWndProc, !c.bLaterStays);
+
+    later.Clear();
+    EXPECT_EQ(::SendMessage(hList, LB_GETCOUNT, 0, 0), 5);
+    EXPECT_EQ(again.AddString(_T("More")), 5);
+    EXPECT_EQ(again.GetCount(), 6);
+    CString strText;
+    again.GetText(5, strText);
+    EXPECT_EQ(strText, _T("More"));
+    // The object's map still comes first; the message goes no further.
+    EXPECT_EQ(::SendMessage(hList, WM_TEST_PING, 20, 3), 43);
+    EXPECT_EQ(again.nLoops, 0);
+    if (c.bLaterStays)
+    {
+        // Each message passed the later subclass once.
+        EXPECT_EQ(later.Count(LB_GETCOUNT), 2);
+        EXPECT_EQ(later.Count(LB_ADDSTRING), 1);
+        EXPECT_EQ(later.Count(WM_TEST_PING), 1);
+    }
+
+    // Letting go once more leaves a list box that still answers, and the window goes cleanly.
+    ASSERT_EQ(again.UnsubclassWindow(), hList);
+    EXPECT_EQ(::SendMessage(hList, LB_GETCOUNT, 0, 0), 6);
+    EXPECT_EQ(::SendMessage(hList, WM_TEST_PING, 20, 3), 0);
+    ASSERT_TRUE(dlg.DestroyWindow());
+    EXPECT_FALSE(::IsWindow(hList));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataExchange, ResubclassTable,
+    ::testing::Values(
+        ResubclassCase{ "LaterSubclassStaysSameObject", true, true },
+        ResubclassCase{ "LaterSubclassStaysAnotherObject", true, false },
+        ResubclassCase{ "LaterSubclassGoneSameObject", false, true },
+        ResubclassCase{ "LaterSubclassGoneAnotherObject", false, false }),
+    [](const ::testing::TestParamInfo<ResubclassCase>& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------------------------------------
 // CListBox against the real LISTBOX
 
@@ -1877,3 +1980,492 @@ TEST(Assertions, DdxControlWithTheRightIdsReportsNothing)
     EXPECT_EQ(dlg.m_other.m_hWnd, ::GetDlgItem(dlg.m_hWnd, IDC_TEST_SHORTLIST));
     dlg.DestroyWindow();
 }
+
+// ---------------------------------------------------------------------------------------------
+// List boxes of either kind: the system's own, and common controls 6's
+
+namespace
+{
+    // Common controls 6 for the windows made while one is in scope: the program's manifest,
+    // which this test program carries under an id the loader does not read.
+    class CommonControls6
+    {
+    public:
+        CommonControls6()
+        {
+            TCHAR szModule[MAX_PATH] = _T("");
+            ::GetModuleFileName(NULL, szModule, MAX_PATH);
+            ACTCTX ctx = {};
+            ctx.cbSize = sizeof(ctx);
+            ctx.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+            ctx.lpSource = szModule;
+            ctx.hModule = ::GetModuleHandle(NULL);
+            ctx.lpResourceName = MAKEINTRESOURCE(IDR_TEST_COMCTL6_MANIFEST);
+            m_hActCtx = ::CreateActCtx(&ctx);
+            m_bActive = m_hActCtx != INVALID_HANDLE_VALUE && ::ActivateActCtx(m_hActCtx, &m_ulCookie);
+        }
+        ~CommonControls6()
+        {
+            if (m_bActive)
+                ::DeactivateActCtx(0, m_ulCookie);
+            if (m_hActCtx != INVALID_HANDLE_VALUE)
+                ::ReleaseActCtx(m_hActCtx);
+        }
+        CommonControls6(const CommonControls6&) = delete;
+        CommonControls6& operator=(const CommonControls6&) = delete;
+
+        bool IsActive() const { return m_bActive != FALSE; }
+
+    private:
+        HANDLE m_hActCtx;
+        ULONG_PTR m_ulCookie = 0;
+        BOOL m_bActive = FALSE;
+    };
+
+    struct ListKind
+    {
+        bool bCommonControls6;
+        bool bWide;   // made with CreateWindowExW
+    };
+
+    // A list box of that kind in hParent. Under common controls 6 every list box is a Unicode
+    // window, whichever function made it.
+    HWND MakeList(HWND hParent, int nID, ListKind kind, DWORD dwStyle = LBS_NOTIFY | WS_VSCROLL)
+    {
+        std::unique_ptr<CommonControls6> context;
+        if (kind.bCommonControls6)
+        {
+            context.reset(new CommonControls6);
+            EXPECT_TRUE(context->IsActive());
+        }
+        dwStyle |= WS_CHILD | WS_VISIBLE | WS_BORDER;
+        const HMENU hId = reinterpret_cast<HMENU>(static_cast<INT_PTR>(nID));
+        const HINSTANCE hInstance = ::GetModuleHandle(NULL);
+        const HWND hList = kind.bWide
+            ? ::CreateWindowExW(0, L"LISTBOX", NULL, dwStyle, 4, 4, 150, 90, hParent, hId, hInstance, NULL)
+            : ::CreateWindowExA(0, "LISTBOX", NULL, dwStyle, 4, 4, 150, 90, hParent, hId, hInstance, NULL);
+        EXPECT_NE(hList, static_cast<HWND>(NULL));
+        EXPECT_EQ(::IsWindowUnicode(hList) != FALSE, kind.bCommonControls6 || kind.bWide);
+        return hList;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The thread's last error, as the window's own procedure leaves it
+
+namespace
+{
+    const DWORD kCallersError = 0xDEADBEEF;
+
+    // Handlers that use the framework around their own work: a temporary object, the map
+    // lookups, Default().
+    class CLastErrorListBox : public CListBox
+    {
+    protected:
+        afx_msg UINT OnGetDlgCode()
+        {
+            const UINT nCode = static_cast<UINT>(Default());
+            FromHandle(::GetDesktopWindow());
+            return nCode;
+        }
+        // Sets the last error to wParam, as a handler reporting its own failure does.
+        afx_msg LRESULT OnPing(WPARAM wParam, LPARAM)
+        {
+            FromHandle(::GetDesktopWindow());
+            GetParent();
+            ::SetLastError(static_cast<DWORD>(wParam));
+            return 1;
+        }
+
+        DECLARE_MESSAGE_MAP()
+    };
+
+    BEGIN_MESSAGE_MAP(CLastErrorListBox, CListBox)
+        ON_WM_GETDLGCODE()
+        ON_MESSAGE(WM_TEST_PING, OnPing)
+    END_MESSAGE_MAP()
+
+    enum class Attachment
+    {
+        None,           // the list box alone
+        PassThrough,    // a bare subclass that hands every message on
+        Subclassed,     // CListBox::SubclassWindow
+        Handlers,       // an object whose handlers use the framework
+        LetGo,          // subclassed, subclassed again on top by someone else, then let go
+    };
+
+    struct LastErrorCase
+    {
+        const char* name;
+        ListKind kind;
+        Attachment attachment;
+    };
+
+    void PrintTo(const LastErrorCase& c, std::ostream* os) { *os << c.name; }
+
+    class LastErrorTable : public ::testing::TestWithParam<LastErrorCase>
+    {
+    };
+
+    // The last error after the message, with the caller's own value set before it.
+    DWORD ErrorAfter(HWND hWnd, UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        ::SetLastError(kCallersError);
+        ::SendMessage(hWnd, nMsg, wParam, lParam);
+        return ::GetLastError();
+    }
+}
+
+TEST_P(LastErrorTable, MessagesLeaveTheErrorAsTheListBoxLeftIt)
+{
+    const LastErrorCase& c = GetParam();
+    CDialog dlg(IDD_TEST_DIALOG);
+    ASSERT_TRUE(dlg.Create(IDD_TEST_DIALOG));
+    // The same kind of list box, never attached, says what the list box itself leaves.
+    const HWND hPlain = MakeList(dlg.m_hWnd, IDC_TEST_PLAIN_LIST, c.kind);
+    const HWND hList = MakeList(dlg.m_hWnd, IDC_TEST_MADE_LIST, c.kind);
+    MessageRecorder recorder;
+    CListBox bare;
+    CLastErrorListBox handlers;
+    switch (c.attachment)
+    {
+    case Attachment::None:
+        break;
+    case Attachment::PassThrough:
+        recorder.Install(hList);
+        break;
+    case Attachment::Subclassed:
+        ASSERT_TRUE(bare.SubclassWindow(hList));
+        break;
+    case Attachment::Handlers:
+        ASSERT_TRUE(handlers.SubclassWindow(hList));
+        break;
+    case Attachment::LetGo:
+        ASSERT_TRUE(bare.SubclassWindow(hList));
+        recorder.Install(hList);
+        ASSERT_EQ(bare.UnsubclassWindow(), hList);
+        break;
+    }
+    for (HWND hWnd : { hPlain, hList })
+    {
+        ::SendMessage(hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(_T("One")));
+        ::SendMessage(hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(_T("Two")));
+    }
+
+    // Messages the list box answers without touching the error keep the caller's.
+    EXPECT_EQ(ErrorAfter(hPlain, LB_GETCOUNT), kCallersError);
+    for (UINT nMsg : { LB_GETCOUNT, LB_GETCURSEL, WM_GETDLGCODE })
+        EXPECT_EQ(ErrorAfter(hList, nMsg), ErrorAfter(hPlain, nMsg)) << "message 0x" << std::hex << nMsg;
+    // A request the list box refuses (a count for a list that keeps its own items): the system's
+    // list box reports an error of its own, common controls 6's leaves the caller's.
+    EXPECT_EQ(::SendMessage(hList, LB_SETCOUNT, 10, 0), LB_ERR);
+    EXPECT_EQ(ErrorAfter(hList, LB_SETCOUNT, 10), ErrorAfter(hPlain, LB_SETCOUNT, 10));
+    // A handler's own error survives the framework's work after it.
+    if (c.attachment == Attachment::Handlers)
+    {
+        EXPECT_EQ(ErrorAfter(hList, WM_TEST_PING, 4321), 4321u);
+    }
+    dlg.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LastError, LastErrorTable,
+    ::testing::Values(
+        LastErrorCase{ "SystemAlone", { false, false }, Attachment::None },
+        LastErrorCase{ "SystemPassThrough", { false, false }, Attachment::PassThrough },
+        LastErrorCase{ "SystemSubclassed", { false, false }, Attachment::Subclassed },
+        LastErrorCase{ "SystemHandlers", { false, false }, Attachment::Handlers },
+        LastErrorCase{ "SystemLetGo", { false, false }, Attachment::LetGo },
+        LastErrorCase{ "ComCtl6Alone", { true, false }, Attachment::None },
+        LastErrorCase{ "ComCtl6PassThrough", { true, false }, Attachment::PassThrough },
+        LastErrorCase{ "ComCtl6Subclassed", { true, false }, Attachment::Subclassed },
+        LastErrorCase{ "ComCtl6Handlers", { true, false }, Attachment::Handlers },
+        LastErrorCase{ "ComCtl6LetGo", { true, false }, Attachment::LetGo }),
+    [](const ::testing::TestParamInfo<LastErrorCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Long items read back through CListBox, whatever the list box's character set
+
+namespace
+{
+    const TCHAR chEAcute = static_cast<TCHAR>(0xE9);   // e acute, in the Western code page too
+
+    // nLength characters the ANSI code page holds: letters, and an e acute every 37th.
+    CString LongText(int nLength)
+    {
+        CString str;
+        LPTSTR psz = str.GetBufferSetLength(nLength);
+        for (int i = 0; i < nLength; ++i)
+            psz[i] = i % 37 == 36 ? chEAcute : static_cast<TCHAR>(_T('a') + i % 26);
+        str.ReleaseBuffer(nLength);
+        return str;
+    }
+
+    struct LongTextCase
+    {
+        ListKind kind;
+        int nLength;
+    };
+
+    const char* KindName(ListKind kind)
+    {
+        if (kind.bCommonControls6)
+            return kind.bWide ? "ComCtl6Wide" : "ComCtl6Ansi";
+        return kind.bWide ? "SystemWide" : "SystemAnsi";
+    }
+
+    std::string LongTextName(const LongTextCase& c)
+    {
+        return std::string(KindName(c.kind)) + std::to_string(c.nLength);
+    }
+
+    void PrintTo(const LongTextCase& c, std::ostream* os) { *os << LongTextName(c); }
+
+    class LongTextTable : public ::testing::TestWithParam<LongTextCase>
+    {
+    };
+}
+
+// The common controls 6 list box is a Unicode window: read through the ANSI functions, an item
+// longer than the system's conversion buffer overflows it.
+TEST_P(LongTextTable, GetTextAndGetTextLenGiveTheWholeItemInTheProgramsCharacters)
+{
+    const LongTextCase& c = GetParam();
+    const char szEAcute[] = "\xE9";
+    char szConverted[4] = "";
+    ::WideCharToMultiByte(CP_ACP, 0, L"\u00E9", 1, szConverted, sizeof(szConverted), NULL, NULL);
+    ASSERT_STREQ(szConverted, szEAcute) << "the ANSI code page has no e acute at 0xE9";
+
+    CDialog dlg(IDD_TEST_DIALOG);
+    ASSERT_TRUE(dlg.Create(IDD_TEST_DIALOG));
+    CListBox list;
+    ASSERT_TRUE(list.SubclassWindow(MakeList(dlg.m_hWnd, IDC_TEST_MADE_LIST, c.kind)));
+    const CString strItem = LongText(c.nLength);
+    ASSERT_EQ(list.AddString(_T("Short")), 0);
+    ASSERT_EQ(list.AddString(strItem), 1);
+
+    EXPECT_EQ(list.GetTextLen(0), 5);
+    EXPECT_EQ(list.GetTextLen(1), c.nLength);
+    EXPECT_EQ(list.GetTextLen(2), LB_ERR);
+
+    CString strText;
+    list.GetText(1, strText);
+    EXPECT_EQ(strText.GetLength(), c.nLength);
+    EXPECT_TRUE(strText == strItem);
+    list.GetText(0, strText);
+    EXPECT_EQ(strText, _T("Short"));
+
+    // Into a buffer of GetTextLen() + 1 characters, with a guard after it.
+    const int kGuard = 16;
+    std::vector<TCHAR> buffer(static_cast<size_t>(c.nLength + 1 + kGuard), _T('#'));
+    EXPECT_EQ(list.GetText(1, buffer.data()), c.nLength);
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + c.nLength, static_cast<LPCTSTR>(strItem)));
+    EXPECT_EQ(buffer[static_cast<size_t>(c.nLength)], _T('\0'));
+    EXPECT_EQ(std::count(buffer.end() - kGuard, buffer.end(), _T('#')), kGuard);
+    EXPECT_EQ(list.GetText(2, buffer.data()), LB_ERR);
+    dlg.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ListBox, LongTextTable,
+    ::testing::Values(
+        LongTextCase{ { true, false }, 600 }, LongTextCase{ { true, false }, 5000 },
+        LongTextCase{ { true, true }, 600 }, LongTextCase{ { true, true }, 5000 },
+        LongTextCase{ { false, false }, 600 }, LongTextCase{ { false, false }, 5000 },
+        LongTextCase{ { false, true }, 600 }, LongTextCase{ { false, true }, 5000 }),
+    [](const ::testing::TestParamInfo<LongTextCase>& info) { return LongTextName(info.param); });
+
+// ---------------------------------------------------------------------------------------------
+// WM_NOTIFY: ON_NOTIFY and ON_NOTIFY_RANGE in the parent, ON_NOTIFY_REFLECT(_EX) in the child
+
+namespace
+{
+    // The child sends its parent WM_NOTIFY with the code in wParam and the payload in lParam, and
+    // answers what its SendMessage returned.
+    const UINT WM_TEST_SEND_NOTIFY = WM_APP + 5;
+
+    // Notification codes of the test's own.
+    const UINT NM_TEST_PARENT = 0x101;        // the parent's ON_NOTIFY only
+    const UINT NM_TEST_REFLECTED = 0x102;     // the child's ON_NOTIFY_REFLECT, and an ON_NOTIFY in the parent
+    const UINT NM_TEST_PASS_ON = 0x103;       // ON_NOTIFY_REFLECT_EX that lets the parent have it too
+    const UINT NM_TEST_TAKE = 0x104;          // ON_NOTIFY_REFLECT_EX that keeps it
+    const UINT NM_TEST_RANGE = 0x105;         // ON_NOTIFY_RANGE over the canvas, the label and Apply
+    const UINT NM_TEST_UNMAPPED = 0x106;      // in no map
+
+    struct NMTEST
+    {
+        NMHDR hdr;
+        int nPayload;
+    };
+
+    // One handler's call as it saw the notification.
+    struct NotifyCall
+    {
+        std::string who;
+        HWND hwndFrom;
+        UINT_PTR idFrom;
+        UINT code;
+        int nPayload;
+        LRESULT lResultBefore;   // *result as the handler found it
+
+        bool operator==(const NotifyCall& o) const
+        {
+            return who == o.who && hwndFrom == o.hwndFrom && idFrom == o.idFrom && code == o.code &&
+                   nPayload == o.nPayload && lResultBefore == o.lResultBefore;
+        }
+    };
+
+    void PrintTo(const NotifyCall& call, std::ostream* os)
+    {
+        *os << call.who << " from " << call.hwndFrom << " id " << call.idFrom << " code 0x" << std::hex
+            << call.code << std::dec << " payload " << call.nPayload << " result before " << call.lResultBefore;
+    }
+
+    NotifyCall Seen(const char* pszWho, NMHDR* pNMHDR, LRESULT* pResult)
+    {
+        return NotifyCall{ pszWho, pNMHDR->hwndFrom, pNMHDR->idFrom, pNMHDR->code,
+                           reinterpret_cast<NMTEST*>(pNMHDR)->nPayload, *pResult };
+    }
+
+    class CNotifyingStatic : public CStatic
+    {
+    public:
+        std::vector<NotifyCall>* pCalls = NULL;
+
+    protected:
+        afx_msg LRESULT OnSendNotify(WPARAM wParam, LPARAM lParam)
+        {
+            NMTEST nm = {};
+            nm.hdr.hwndFrom = m_hWnd;
+            nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+            nm.hdr.code = static_cast<UINT>(wParam);
+            nm.nPayload = static_cast<int>(lParam);
+            return GetParent()->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+        }
+        afx_msg void OnReflected(NMHDR* pNMHDR, LRESULT* pResult)
+        {
+            pCalls->push_back(Seen("child:reflect", pNMHDR, pResult));
+            *pResult = 2000 + reinterpret_cast<NMTEST*>(pNMHDR)->nPayload;
+        }
+        afx_msg BOOL OnReflectedEx(NMHDR* pNMHDR, LRESULT* pResult)
+        {
+            pCalls->push_back(Seen("child:reflect-ex", pNMHDR, pResult));
+            *pResult = 4000 + reinterpret_cast<NMTEST*>(pNMHDR)->nPayload;
+            return pNMHDR->code == NM_TEST_TAKE;
+        }
+
+        DECLARE_MESSAGE_MAP()
+    };
+
+    BEGIN_MESSAGE_MAP(CNotifyingStatic, CStatic)
+        ON_MESSAGE(WM_TEST_SEND_NOTIFY, OnSendNotify)
+        ON_NOTIFY_REFLECT(NM_TEST_REFLECTED, OnReflected)
+        ON_NOTIFY_REFLECT_EX(NM_TEST_PASS_ON, OnReflectedEx)
+        ON_NOTIFY_REFLECT_EX(NM_TEST_TAKE, OnReflectedEx)
+    END_MESSAGE_MAP()
+
+    class CNotifyDialog : public CDialog
+    {
+    public:
+        CNotifyDialog() : CDialog(IDD_TEST_DIALOG) { m_label.pCalls = &calls; }
+
+        CNotifyingStatic m_label;
+        std::vector<NotifyCall> calls;
+
+    protected:
+        void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_TEST_LABEL, m_label); }
+
+        afx_msg void OnLabelNotify(NMHDR* pNMHDR, LRESULT* pResult)
+        {
+            calls.push_back(Seen("parent:label", pNMHDR, pResult));
+            *pResult = 1000 + reinterpret_cast<NMTEST*>(pNMHDR)->nPayload;
+        }
+        afx_msg void OnRangeNotify(UINT nID, NMHDR* pNMHDR, LRESULT* pResult)
+        {
+            // The id the handler is given is the sender's.
+            calls.push_back(Seen(nID == pNMHDR->idFrom ? "parent:range" : "parent:range, other id", pNMHDR, pResult));
+            *pResult = 3000 + static_cast<LRESULT>(nID);
+        }
+
+        DECLARE_MESSAGE_MAP()
+    };
+
+    BEGIN_MESSAGE_MAP(CNotifyDialog, CDialog)
+        ON_NOTIFY(NM_TEST_PARENT, IDC_TEST_LABEL, OnLabelNotify)
+        ON_NOTIFY(NM_TEST_REFLECTED, IDC_TEST_LABEL, OnLabelNotify)
+        ON_NOTIFY(NM_TEST_PASS_ON, IDC_TEST_LABEL, OnLabelNotify)
+        ON_NOTIFY(NM_TEST_TAKE, IDC_TEST_LABEL, OnLabelNotify)
+        ON_NOTIFY_RANGE(NM_TEST_RANGE, IDC_TEST_CANVAS, IDC_TEST_APPLY, OnRangeNotify)
+    END_MESSAGE_MAP()
+
+    struct NotifyCase
+    {
+        const char* name;
+        int nSender;             // IDC_TEST_LABEL: the child object sends; any other: the test
+                                 // sends on behalf of that control, which has no object
+        UINT code;
+        std::vector<const char*> who;   // the handlers that run, in order
+        LRESULT lExpected;       // what the sender's SendMessage returns (payload 7)
+    };
+
+    void PrintTo(const NotifyCase& c, std::ostream* os) { *os << c.name; }
+
+    class NotifyTable : public ::testing::TestWithParam<NotifyCase>
+    {
+    };
+}
+
+TEST_P(NotifyTable, ReachesTheChildsReflectedEntryOrTheParentsAndTheResultReachesTheSender)
+{
+    const NotifyCase& c = GetParam();
+    const int kPayload = 7;
+    CNotifyDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_TEST_DIALOG));
+    const HWND hSender = ::GetDlgItem(dlg.m_hWnd, c.nSender);
+    ASSERT_NE(hSender, static_cast<HWND>(NULL));
+
+    LRESULT lResult = 0;
+    if (c.nSender == IDC_TEST_LABEL)
+    {
+        ASSERT_EQ(dlg.m_label.m_hWnd, hSender);
+        lResult = ::SendMessage(hSender, WM_TEST_SEND_NOTIFY, c.code, kPayload);
+    }
+    else
+    {
+        ASSERT_EQ(CWnd::FromHandlePermanent(hSender), static_cast<CWnd*>(NULL));
+        NMTEST nm = {};
+        nm.hdr.hwndFrom = hSender;
+        nm.hdr.idFrom = static_cast<UINT_PTR>(c.nSender);
+        nm.hdr.code = c.code;
+        nm.nPayload = kPayload;
+        lResult = ::SendMessage(dlg.m_hWnd, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    }
+
+    // Every handler sees the sender's own structure; a handler after a reflected one that let
+    // the notification go on finds the result that one set.
+    std::vector<NotifyCall> expected;
+    LRESULT lBefore = 0;
+    for (const char* pszWho : c.who)
+    {
+        const UINT_PTR idFrom = static_cast<UINT_PTR>(c.nSender);
+        expected.push_back(NotifyCall{ pszWho, hSender, idFrom, c.code, kPayload, lBefore });
+        lBefore = 4000 + kPayload;
+    }
+    EXPECT_EQ(dlg.calls, expected);
+    EXPECT_EQ(lResult, c.lExpected);
+    dlg.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notify, NotifyTable,
+    ::testing::Values(
+        NotifyCase{ "OnNotifyInTheParent", IDC_TEST_LABEL, NM_TEST_PARENT, { "parent:label" }, 1007 },
+        NotifyCase{ "ReflectedEntryTakesItFromTheParent", IDC_TEST_LABEL, NM_TEST_REFLECTED, { "child:reflect" }, 2007 },
+        NotifyCase{ "ReflectedExPassesItOn", IDC_TEST_LABEL, NM_TEST_PASS_ON, { "child:reflect-ex", "parent:label" }, 1007 },
+        NotifyCase{ "ReflectedExKeepsIt", IDC_TEST_LABEL, NM_TEST_TAKE, { "child:reflect-ex" }, 4007 },
+        NotifyCase{ "RangeFromTheChild", IDC_TEST_LABEL, NM_TEST_RANGE, { "parent:range" }, 3000 + IDC_TEST_LABEL },
+        NotifyCase{ "RangeFromAControlWithoutObject", IDC_TEST_APPLY, NM_TEST_RANGE, { "parent:range" }, 3000 + IDC_TEST_APPLY },
+        NotifyCase{ "RangeMissesAnIdOutsideIt", IDC_TEST_SHORTLIST, NM_TEST_RANGE, {}, 0 },
+        NotifyCase{ "CodeInNoMap", IDC_TEST_LABEL, NM_TEST_UNMAPPED, {}, 0 },
+        NotifyCase{ "ParentsCodeFromAnotherControl", IDC_TEST_APPLY, NM_TEST_PARENT, {}, 0 }),
+    [](const ::testing::TestParamInfo<NotifyCase>& info) { return std::string(info.param.name); });
