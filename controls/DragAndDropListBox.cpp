@@ -130,19 +130,20 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
     const int nIndex = IndexFromPoint(point, bOutside);
     const BOOL bOnItem = nIndex >= 0 && !bOutside;
     CCallOut callOut(m_callOuts, *this);
-    if (CanReorder() && ItemTransfer::IsMultipleSelection(*this) && bOnItem && !bDoubleClick &&
+    if (CanReorder() && ItemTransfer::IsMultipleSelection(*this) && bOnItem &&
         (nFlags & (MK_CONTROL | MK_SHIFT)) == 0 && GetSel(nIndex) > 0)
     {
         // A press on a selected item of a list of several selections may be the start of a drag
         // of all of them: the list box, which would collapse the selection at once, sees it only
-        // if the button comes up inside the drag rectangle, as the click it then is.
+        // if the button comes up inside the drag rectangle, as the click (or double-click) it
+        // then is.
         m_drag.Reset();
         m_scroller.Stop();
         ::SetFocus(m_hWnd);
         if (!callOut.IsAlive() || ::GetFocus() != m_hWnd)
             return;
         SetCapture();
-        m_drag.Pick(nIndex, point, TRUE);
+        m_drag.Pick(nIndex, point, TRUE, bDoubleClick);
         return;
     }
 
@@ -229,12 +230,15 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
         if (!bMayDrag || !m_drag.IsPicked() || GetCapture() != this)
         {
             const BOOL bWithheld = m_drag.IsPressWithheld();
+            const BOOL bDoubleClick = m_drag.IsWithheldDoubleClick();
             const CPoint ptPress = m_drag.PressPoint();
             m_drag.Reset();
             if (bWithheld)
             {
                 // The list box has not seen the press yet: it gets it now, and its tracking.
                 DefWindowProc(WM_LBUTTONDOWN, nFlags, MAKELPARAM(ptPress.x, ptPress.y));
+                if (bDoubleClick && callOut.IsAlive())
+                    DefWindowProc(WM_LBUTTONDBLCLK, nFlags, MAKELPARAM(ptPress.x, ptPress.y));
                 if (!callOut.IsAlive())
                     return;
             }
@@ -470,6 +474,7 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
         // A press kept from the list box comes up inside the drag rectangle: a click, which the
         // list box now gets whole (it collapses the selection to the pressed item).
         const BOOL bWithheld = m_drag.IsPicked() && m_drag.IsPressWithheld();
+        const BOOL bDoubleClick = m_drag.IsWithheldDoubleClick();
         const CPoint ptPress = m_drag.PressPoint();
         // A pick ends with its press.
         m_drag.Reset();
@@ -478,7 +483,10 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
             if (GetCapture() == this)
                 ::ReleaseCapture();
             CCallOut callOut(m_callOuts, *this);
-            DefWindowProc(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptPress.x, ptPress.y));
+            const LPARAM lParamPress = MAKELPARAM(ptPress.x, ptPress.y);
+            DefWindowProc(WM_LBUTTONDOWN, MK_LBUTTON, lParamPress);
+            if (bDoubleClick && callOut.IsAlive())
+                DefWindowProc(WM_LBUTTONDBLCLK, MK_LBUTTON, lParamPress);
             if (!callOut.IsAlive())
                 return;
         }

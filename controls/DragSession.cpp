@@ -3,12 +3,13 @@
 
 CDragSession::CDragSession()
     : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_ptPress(0, 0), m_bRButtonCancelled(FALSE),
-      m_bPressWithheld(FALSE), m_bAnswered(FALSE), m_nAnsweredDrag(-1), m_nAnsweredDrop(-1), m_bAllowed(FALSE)
+      m_bPressWithheld(FALSE), m_bDoubleClick(FALSE), m_bAnswered(FALSE), m_nAnsweredDrag(-1), m_nAnsweredDrop(-1), m_bAllowed(FALSE)
 {
 }
 
-void CDragSession::Pick(int nIndex, CPoint ptPress, BOOL bWithheld)
+void CDragSession::Pick(int nIndex, CPoint ptPress, BOOL bWithheld, BOOL bDoubleClick)
 {
+    m_bDoubleClick = bDoubleClick;
     m_nDragIndex = nIndex;
     m_nDropIndex = -1;
     m_bCaptured = FALSE;

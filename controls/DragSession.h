@@ -29,8 +29,10 @@ public:
     // A press on item nIndex at ptPress: the item is picked, no drag yet; it is the block.
     // bWithheld: the press was kept from the list box (on a selected item of a multiple-
     // selection list), which gets it as a click if the button comes up inside the drag rectangle.
-    void Pick(int nIndex, CPoint ptPress, BOOL bWithheld = FALSE);
+    // bDoubleClick: the withheld press was the second of a double-click.
+    void Pick(int nIndex, CPoint ptPress, BOOL bWithheld = FALSE, BOOL bDoubleClick = FALSE);
     BOOL IsPressWithheld() const { return m_bPressWithheld; }
+    BOOL IsWithheldDoubleClick() const { return m_bPressWithheld && m_bDoubleClick; }
     // The items the drag carries, ascending; they must include the picked one. FALSE, with the
     // block left as it was, if there is no memory for it.
     BOOL SetBlock(const int* pnIndexes, int nCount);
@@ -105,6 +107,7 @@ private:
     CPoint m_ptPress;           // where the button went down on the picked item
     BOOL m_bRButtonCancelled;   // a right press cancelled the drag; its button-up is the control's
     BOOL m_bPressWithheld;      // the list box has not seen the press
+    BOOL m_bDoubleClick;        // which was the second of a double-click
     CFixedArray<int> m_block;   // the dragged items, ascending
     BOOL m_bAnswered;           // the parent answered for m_nAnsweredDrop of m_nAnsweredDrag
     int m_nAnsweredDrag;

@@ -44,7 +44,7 @@ namespace
         LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
         {
             LRESULT lResult = 0;
-            if (message == WM_NOTIFY && OnNotify(lParam, lResult))
+            if (message == WM_NOTIFY && HandleNotify(lParam, lResult))
                 return lResult;
             return CDialog::WindowProc(message, wParam, lParam);
         }
@@ -211,13 +211,16 @@ protected:
         wsprintf(sz, _T("%d"), static_cast<int>(n));
         return sz;
     }
-    // The order of 101..112 after moving the items at `from` (ascending) in front of `onto`
-    // (-1: the end), gaps closed.
+    // The order after moving the items at `from` (ascending) in front of `onto` (-1: the end),
+    // gaps closed.
     static std::vector<int> Moved(std::vector<int> order, const std::vector<int>& from, int onto)
     {
         std::vector<int> block;
         for (int i : from)
             block.push_back(order[static_cast<size_t>(i)]);
+        // In front of one of the block's own items: in front of the next item that stays.
+        while (onto >= 0 && std::find(from.begin(), from.end(), onto) != from.end())
+            onto = onto + 1 < static_cast<int>(order.size()) ? onto + 1 : -1;
         const int nOntoValue = onto >= 0 ? order[static_cast<size_t>(onto)] : -1;
         for (auto it = from.rbegin(); it != from.rend(); ++it)
             order.erase(order.begin() + *it);

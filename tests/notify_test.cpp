@@ -47,7 +47,7 @@ namespace
         LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
         {
             LRESULT lResult = 0;
-            if (message == WM_NOTIFY && OnNotify(lParam, lResult))
+            if (message == WM_NOTIFY && HandleNotify(lParam, lResult))
                 return lResult;
             return CDialog::WindowProc(message, wParam, lParam);
         }

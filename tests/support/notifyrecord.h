@@ -49,7 +49,7 @@ namespace testing_support
         }
 
         // A WM_NOTIFY: TRUE and the answer in lResult if it was the control's.
-        bool OnNotify(LPARAM lParam, LRESULT& lResult)
+        bool HandleNotify(LPARAM lParam, LRESULT& lResult)
         {
             const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
             if (pHdr->code < DDLN_FIRST || pHdr->code > DDLN_LAST)
