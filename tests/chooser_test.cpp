@@ -1,8 +1,11 @@
-// Two partnered lists in the Choose columns dialog's own template: items carried from one list
-// into a place of the other by drag and drop and by Alt+Left/Right, on the real controls.
+// Two partnered lists in the Choose columns layout: items carried from one list into a place of
+// the other by drag and drop and by Alt+Left/Right, on the real controls. Most tests use lists of
+// one selection (the tests' own template); the sample's own dialog, whose lists take several,
+// is tested at the end.
 #include "afxwin.h"
 #include "DragAndDropListBox.h"
 #include "ChooserDlg.h"
+#include "partners_test_resource.h"
 #include "freshpaint.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -35,7 +38,7 @@ namespace
     class CChooserHostDlg : public CDialog
     {
     public:
-        CChooserHostDlg() : CDialog(IDD_CHOOSER_DIALOG) {}
+        CChooserHostDlg() : CDialog(IDD_PARTNERS_DIALOG) {}
 
         CInspectableListBox m_wndAvailable;
         CInspectableListBox m_wndShown;
@@ -70,7 +73,7 @@ protected:
     void SetUp() override
     {
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-        ASSERT_TRUE(dlg.Create(IDD_CHOOSER_DIALOG));
+        ASSERT_TRUE(dlg.Create(IDD_PARTNERS_DIALOG));
         hAvailable = dlg.m_wndAvailable.m_hWnd;
         hShown = dlg.m_wndShown.m_hWnd;
         dlg.m_wndAvailable.AddPartner(dlg.m_wndShown);
@@ -500,7 +503,7 @@ TEST_F(ChooserFixture, APartnerUnderADisabledWindowTakesNothingByAnyRoad)
 {
     // A second Choose columns dialog; its left list is the partner.
     CChooserHostDlg other;
-    ASSERT_TRUE(other.Create(IDD_CHOOSER_DIALOG));
+    ASSERT_TRUE(other.Create(IDD_PARTNERS_DIALOG));
     const HWND hOther = other.m_wndAvailable.m_hWnd;
     RECT rectDlg;
     ::GetWindowRect(dlg.m_hWnd, &rectDlg);
@@ -658,7 +661,7 @@ TEST_F(ChooserFixture, HandlerMayDestroyTheSourceOrTheDialogDuringTheNotificatio
         SCOPED_TRACE(bDialog ? "the dialog" : "the source list");
         if (dlg.m_hWnd == NULL)
         {
-            ASSERT_TRUE(dlg.Create(IDD_CHOOSER_DIALOG));
+            ASSERT_TRUE(dlg.Create(IDD_PARTNERS_DIALOG));
             hAvailable = dlg.m_wndAvailable.m_hWnd;
             hShown = dlg.m_wndShown.m_hWnd;
             dlg.m_wndAvailable.AddPartner(dlg.m_wndShown);
@@ -796,7 +799,9 @@ TEST(ChooserSample, RealPointerCarriesAColumnIntoThePlaceUnderIt)
     available.erase(available.begin() + 1);
     EXPECT_EQ(ReadTexts(hShown), shown);
     EXPECT_EQ(ReadTexts(hAvailable), available);
-    EXPECT_EQ(::SendMessageA(hShown, LB_GETCURSEL, 0, 0), 1);
+    // The sample's lists take several selections: the column that came is the one selected.
+    EXPECT_EQ(::SendMessageA(hShown, LB_GETSELCOUNT, 0, 0), 1);
+    EXPECT_GT(::SendMessageA(hShown, LB_GETSEL, 1, 0), 0);
     EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
     // Each item kept its data, none lost or doubled.
     std::vector<ListItem> after = ReadList(hAvailable);
@@ -807,6 +812,95 @@ TEST(ChooserSample, RealPointerCarriesAColumnIntoThePlaceUnderIt)
     std::sort(sortedBefore.begin(), sortedBefore.end(), byData);
     std::sort(after.begin(), after.end(), byData);
     EXPECT_EQ(after, sortedBefore);
+
+    dlg.DestroyWindow();
+    PumpMessages();
+}
+
+// The sample keeps "Name" shown and knows the shown order from the notifications alone: what
+// it would return for OK equals the list, after drags of single columns and of a block chosen
+// with Ctrl, within the shown list and across, and after refused moves of "Name".
+TEST(ChooserSample, NameStaysShownAndTheDialogKnowsTheShownOrder)
+{
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    CChooserDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_CHOOSER_DIALOG));
+    const HWND hAvailable = ::GetDlgItem(dlg.m_hWnd, IDC_AVAILABLE_LIST);
+    const HWND hShown = ::GetDlgItem(dlg.m_hWnd, IDC_SHOWN_LIST);
+    ::SetForegroundWindow(dlg.m_hWnd);
+    ::UpdateWindow(dlg.m_hWnd);
+    PumpMessages(100);
+    const auto shownData = [&] {
+        std::vector<int> data;
+        for (const ListItem& item : ReadList(hShown))
+            data.push_back(static_cast<int>(item.data));
+        return data;
+    };
+    const auto kept = [&] {
+        int an[CChooserDlg::nMaxColumns];
+        const int n = dlg.GetShownColumns(an, CChooserDlg::nMaxColumns);
+        return std::vector<int>(an, an + n);
+    };
+    const auto send = [](HWND hList, UINT nMsg, UINT nFlags, POINT pt) {
+        SendMouse(hList, nMsg, nFlags, pt);
+        PumpMessages();
+    };
+    // A drag by messages from item nFrom of hFrom onto item nOnto of hOnto, through the source.
+    const auto drag = [&](HWND hFrom, int nFrom, HWND hOnto, int nOnto) {
+        POINT pt = PointInItem(hFrom, nFrom);
+        send(hFrom, WM_LBUTTONDOWN, MK_LBUTTON, pt);
+        pt.x += ::GetSystemMetrics(SM_CXDRAG);
+        send(hFrom, WM_MOUSEMOVE, MK_LBUTTON, pt);
+        POINT ptOnto = PointInItem(hOnto, nOnto);
+        ::MapWindowPoints(hOnto, hFrom, &ptOnto, 1);
+        send(hFrom, WM_MOUSEMOVE, MK_LBUTTON, ptOnto);
+        send(hFrom, WM_LBUTTONUP, 0, ptOnto);
+    };
+    ASSERT_EQ(shownData(), (std::vector<int>{ 1, 2, 3 }));
+    EXPECT_EQ(kept(), shownData());
+
+    // "Name" dragged to the available columns, or sent there with Alt+Left, stays.
+    drag(hShown, 0, hAvailable, 2);
+    EXPECT_EQ(shownData(), (std::vector<int>{ 1, 2, 3 }));
+    ::SetFocus(hShown);
+    send(hShown, WM_LBUTTONDOWN, MK_LBUTTON, PointInItem(hShown, 0));
+    send(hShown, WM_LBUTTONUP, 0, PointInItem(hShown, 0));
+    RealKey(VK_LEFT, true);
+    EXPECT_EQ(shownData(), (std::vector<int>{ 1, 2, 3 }));
+    // Among the shown columns it moves like any other.
+    drag(hShown, 0, hShown, 2);
+    EXPECT_EQ(shownData(), (std::vector<int>{ 2, 1, 3 }));
+    EXPECT_EQ(kept(), shownData());
+
+    // Three available columns chosen with Ctrl-clicks go across together, in order.
+    send(hAvailable, WM_LBUTTONDOWN, MK_LBUTTON, PointInItem(hAvailable, 1));
+    send(hAvailable, WM_LBUTTONUP, 0, PointInItem(hAvailable, 1));
+    for (int n : { 3, 6 })
+    {
+        send(hAvailable, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, PointInItem(hAvailable, n));
+        send(hAvailable, WM_LBUTTONUP, MK_CONTROL, PointInItem(hAvailable, n));
+    }
+    ASSERT_EQ(::SendMessageA(hAvailable, LB_GETSELCOUNT, 0, 0), 3);
+    const std::vector<ListItem> available = ReadList(hAvailable);
+    const int a = static_cast<int>(available[1].data), b = static_cast<int>(available[3].data),
+              c = static_cast<int>(available[6].data);
+    drag(hAvailable, 3, hShown, 1);
+    EXPECT_EQ(shownData(), (std::vector<int>{ 2, a, b, c, 1, 3 }));
+    EXPECT_EQ(::SendMessageA(hShown, LB_GETSELCOUNT, 0, 0), 3);
+    EXPECT_EQ(kept(), shownData());
+
+    // A block holding "Name" cannot go back; one without it can.
+    ::SendMessageA(hShown, LB_SETSEL, FALSE, -1);
+    ::SendMessageA(hShown, LB_SETSEL, TRUE, 3);
+    ::SendMessageA(hShown, LB_SETSEL, TRUE, 4);
+    drag(hShown, 3, hAvailable, 0);
+    EXPECT_EQ(shownData(), (std::vector<int>{ 2, a, b, c, 1, 3 }));
+    ::SendMessageA(hShown, LB_SETSEL, FALSE, 4);
+    ::SendMessageA(hShown, LB_SETSEL, TRUE, 5);
+    drag(hShown, 5, hAvailable, 0);
+    EXPECT_EQ(shownData(), (std::vector<int>{ 2, a, b, 1 }));
+    EXPECT_EQ(kept(), shownData());
+    EXPECT_NE(tstring(static_cast<LPCTSTR>(dlg.GetShownColumnNames())).find(_T("Name")), tstring::npos);
 
     dlg.DestroyWindow();
     PumpMessages();

@@ -1,10 +1,11 @@
-// What the control tells its parent and asks it (WM_NOTIFY, DragListNotify.h), on the Choose
-// columns dialog's two partnered lists: the order and content of the notifications, refusals of
+// What the control tells its parent and asks it (WM_NOTIFY, DragListNotify.h), on two partnered
+// lists in the Choose columns layout: the order and content of the notifications, refusals of
 // a drag, of a place, of a keyboard move and of a transfer, and parent handlers that act inside
 // each notification. A parent model kept from the notifications alone must equal the lists.
 #include "afxwin.h"
 #include "DragAndDropListBox.h"
 #include "ChooserDlg.h"
+#include "partners_test_resource.h"
 #include "freshpaint.h"
 #include "notifyrecord.h"
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ namespace
     class CNotifyHostDlg : public CDialog, public NotifyRecord
     {
     public:
-        CNotifyHostDlg() : CDialog(IDD_CHOOSER_DIALOG) {}
+        CNotifyHostDlg() : CDialog(IDD_PARTNERS_DIALOG) {}
 
         CInspectableListBox m_wndAvailable;
         CInspectableListBox m_wndShown;
@@ -60,7 +61,7 @@ protected:
     void SetUp() override
     {
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-        ASSERT_TRUE(dlg.Create(IDD_CHOOSER_DIALOG));
+        ASSERT_TRUE(dlg.Create(IDD_PARTNERS_DIALOG));
         hAvailable = dlg.m_wndAvailable.m_hWnd;
         hShown = dlg.m_wndShown.m_hWnd;
         dlg.m_wndAvailable.AddPartner(dlg.m_wndShown);
@@ -575,8 +576,8 @@ namespace
 
 TEST(NotifyDerived, ADerivedListKeepsItsFirstItemFirstWithoutItsParent)
 {
-    CDialog dlg(IDD_CHOOSER_DIALOG);
-    ASSERT_TRUE(dlg.Create(IDD_CHOOSER_DIALOG));
+    CDialog dlg(IDD_PARTNERS_DIALOG);
+    ASSERT_TRUE(dlg.Create(IDD_PARTNERS_DIALOG));
     CLockedFirstListBox list;
     ASSERT_TRUE(list.SubclassDlgItem(IDC_AVAILABLE_LIST, &dlg));
     for (int n = 0; n < 6; ++n)

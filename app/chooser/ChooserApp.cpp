@@ -1,5 +1,6 @@
 // The Choose columns sample: CDragAndDropListBox partnered with another one, two lists that
-// give each other their items. The program is the dialog: it ends when the dialog closes.
+// give each other their items. The program is the dialog: it ends when the dialog closes, and
+// after OK it writes the shown columns, in their order, to its standard output.
 #include "afxwin.h"
 #include "ChooserDlg.h"
 
@@ -14,9 +15,23 @@ public:
         CWinApp::InitInstance();
         CChooserDlg dlg;
         m_pMainWnd = &dlg;
-        dlg.DoModal();
+        const INT_PTR nResult = dlg.DoModal();
         m_pMainWnd = NULL;
+        if (nResult == IDOK)
+            WriteResult(_T("Shown columns: ") + dlg.GetShownColumnNames() + _T("\r\n"));
         return FALSE;
+    }
+
+private:
+    // A window program has a standard output only when whoever started it gave it one.
+    static void WriteResult(const CString& strLine)
+    {
+        const HANDLE hOut = ::GetStdHandle(STD_OUTPUT_HANDLE);
+        if (hOut == NULL || hOut == INVALID_HANDLE_VALUE)
+            return;
+        const CStringA strText(strLine);
+        DWORD dwWritten = 0;
+        ::WriteFile(hOut, static_cast<LPCSTR>(strText), static_cast<DWORD>(strText.GetLength()), &dwWritten, NULL);
     }
 };
 
