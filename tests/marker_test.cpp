@@ -169,7 +169,7 @@ protected:
             break;
         case Do::Key:
             ::PostMessageA(hList, WM_KEYDOWN, static_cast<WPARAM>(step.n), 0x00010001);
-            ::PostMessageA(hList, WM_KEYUP, static_cast<WPARAM>(step.n), 0xC0010001);
+            ::PostMessageA(hList, WM_KEYUP, static_cast<WPARAM>(step.n), static_cast<LPARAM>(0xC0010001u));
             PumpMessages();
             break;
         case Do::Disable:
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarkerPixels, ::testing::Values(
     MarkerCase{ "DisabledDuringADrag", Scheme::ParentBrush, 8, 0,
                 { Step{ Do::Press, 1 }, Step{ Do::MoveOnto, 1 }, Step{ Do::MoveOnto, 4 },
                   Step{ Do::Disable, 0 }, Step{ Do::MoveOnto, 6 }, Step{ Do::ReleaseOutside, 0 } } }),
-    [](const ::testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MarkerCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // At the session's DPI

@@ -20,4 +20,4 @@ public:
     }
 };
 
-CChooserApp theApp;
+static CChooserApp theApp;

@@ -49,6 +49,6 @@ namespace bench
             HWND hWnd = NULL;
             T* pObject = NULL;
         };
-        Slot m_slots[nSlots];
+        Slot m_slots[static_cast<size_t>(nSlots)];
     };
 }

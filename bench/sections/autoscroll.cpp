@@ -122,7 +122,7 @@ namespace bench
                 intervals.push_back((ticks[i] - ticks[i - 1]) / 1000);
             Row("timer", strSubject, "nominal_ms", nPeriod);
             Row("timer", strSubject, "ticks_per_s",
-                ticks.size() < 2 ? 0 : (ticks.size() - 1) * 1e6 / (ticks.back() - ticks.front()));
+                ticks.size() < 2 ? 0 : static_cast<double>(ticks.size() - 1) * 1e6 / (ticks.back() - ticks.front()));
             RowSample("timer", strSubject, "interval_ms", intervals);
         }
     }
