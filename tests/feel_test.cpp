@@ -103,7 +103,7 @@ protected:
     void Wheel(int nNotches)
     {
         INPUT input = At(m_ptLast);
-        input.mi.mouseData = static_cast<DWORD>(nNotches * WHEEL_DELTA);
+        input.mi.mouseData = static_cast<DWORD>(nNotches) * WHEEL_DELTA;   // negative: towards the user
         input.mi.dwFlags |= MOUSEEVENTF_WHEEL;
         Input(input);
     }
@@ -485,7 +485,7 @@ protected:
             {
                 CString strItem;
                 strItem.Format("Item %d", n);
-                dlg.m_wndList.SetItemData(dlg.m_wndList.AddString(strItem), static_cast<DWORD_PTR>(1000 + n));
+                dlg.m_wndList.SetItemData(dlg.m_wndList.AddString(strItem), 1000 + static_cast<DWORD_PTR>(n));
             }
             PumpMessages(30);
         }

@@ -1091,7 +1091,9 @@ TEST(String, ComparisonConcatenationAndLength)
     EXPECT_EQ(str.GetLength(), 8);
     EXPECT_EQ(str[5], '4');
     EXPECT_EQ(str.GetAt(0), 'I');
+    // cppcheck-suppress literalWithCharPtrCompare ; CString's operator== compares the text
     EXPECT_EQ(abc + _T("def"), _T("abcdef"));
+    // cppcheck-suppress literalWithCharPtrCompare ; CString's operator== compares the text
     EXPECT_EQ(_T("xyz") + abc, _T("xyzabc"));
     EXPECT_EQ(abc + abc, _T("abcabc"));
     EXPECT_EQ(CString(_T("abcdef"), 3), _T("abc"));
@@ -1129,6 +1131,7 @@ TEST(String, GetBufferAndReleaseBuffer)
     CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, IDC_TEST_LABEL))->GetWindowText(strLabel);
     EXPECT_EQ(strLabel, _T("Label"));
     dlg.DestroyWindow();
+// NOLINTNEXTLINE(clang-analyzer-unix.Malloc): the analyser assumes a length beyond the buffer (m_nLength > m_nAllocLength, which no member allows); ~CStringT frees it
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1773,6 +1776,7 @@ namespace
             fn();
         }
         std::vector<::testing::TestPartResult> failures;
+        failures.reserve(static_cast<size_t>(results.size()));
         for (int i = 0; i < results.size(); ++i)
             failures.push_back(results.GetTestPartResult(i));
         return failures;

@@ -19,6 +19,7 @@ namespace
     std::vector<std::string> Texts(const std::vector<ListItem>& items)
     {
         std::vector<std::string> texts;
+        texts.reserve(items.size());
         for (const ListItem& item : items)
             texts.push_back(item.text);
         return texts;
@@ -634,6 +635,7 @@ protected:
     {
         std::vector<DWORD_PTR> data;
         const int nCount = static_cast<int>(::SendMessageA(hStyled, LB_GETCOUNT, 0, 0));
+        data.reserve(static_cast<size_t>(nCount > 0 ? nCount : 0));
         for (int i = 0; i < nCount; ++i)
             data.push_back(static_cast<DWORD_PTR>(::SendMessageA(hStyled, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
         return data;

@@ -220,7 +220,7 @@ TEST_P(MarkerPixels, EveryPixelIsTheListsOwnPaintOrTheMarker)
 
 // One drag over every kind of position: its neighbours, a far item, the end position, back.
 #define MARKER_SWEEP(first) \
-    Step{ Do::Press, first }, Step{ Do::MoveOnto, first }, Step{ Do::MoveOnto, first + 1 }, \
+    Step{ Do::Press, first }, Step{ Do::MoveOnto, first }, Step{ Do::MoveOnto, (first) + 1 }, \
     Step{ Do::MoveOnto, 4 }, Step{ Do::MoveOnto, 6 }, Step{ Do::MoveBelowLast, 0 }, \
     Step{ Do::MoveOnto, 0 }, Step{ Do::MoveOnto, first }, Step{ Do::MoveOnto, 3 }
 
@@ -323,7 +323,7 @@ TEST_F(MarkerDpi, TheDialogScalesWithItsFont)
     EXPECT_EQ(rectList.bottom - rectList.top, rectUnits.bottom);
     // Dialog units grow with the DPI: the list is about dpi / 96 times its 96-DPI width (358 + 2 px).
     const int nWidth = rectList.right - rectList.left;
-    EXPECT_NEAR(nWidth, ::MulDiv(362, nDpi, 96), ::MulDiv(362, nDpi, 96) / 10);
+    EXPECT_NEAR(nWidth, ::MulDiv(362, nDpi, 96), ::MulDiv(362, nDpi, 96) / 10.0);
 
     // The rows follow the font: as high as its lines.
     HDC hDC = ::GetDC(hList);
@@ -437,6 +437,7 @@ TEST(Manifest, TheLoaderAppliedIt)
     ASSERT_NE(hComCtl, static_cast<HMODULE>(NULL));
     char szPath[MAX_PATH] = "";
     ::GetModuleFileNameA(hComCtl, szPath, MAX_PATH);
+    ::FreeLibrary(hComCtl);
     CharLowerA(szPath);
     EXPECT_NE(std::string(szPath).find("microsoft.windows.common-controls_6595b64144ccf1df_6."), std::string::npos)
         << "comctl32 loaded from " << szPath;

@@ -176,6 +176,7 @@ namespace
             : m_findDialog(std::move(findDialog)), m_steps(std::move(steps))
         {
             s_pCurrent = this;
+            // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer): after s_pCurrent, which the timer's procedure reads
             m_nTimer = ::SetTimer(NULL, 0, 20, &TimerProc);
         }
         ~ModalDriver()
@@ -329,6 +330,7 @@ namespace
         OpeningWatch()
         {
             s_pCurrent = this;
+            // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer): after s_pCurrent, which the hook reads
             hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &HookProc, NULL, ::GetCurrentThreadId());
         }
         ~OpeningWatch()
@@ -721,7 +723,6 @@ TEST_F(BuiltProgram, VersionBlockNamesTheProgram)
     ASSERT_EQ(cbTranslation, sizeof(DWORD)) << "one language";
     EXPECT_EQ(LOWORD(*pTranslation), 0x0409) << "English (United States)";
     EXPECT_EQ(HIWORD(*pTranslation), 1252) << "the Western code page";
-    EXPECT_EQ(1252, 0x04E4);
 }
 
 // =============================================================================================

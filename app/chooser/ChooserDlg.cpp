@@ -39,7 +39,7 @@ BOOL CChooserDlg::OnInitDialog()
         CDragAndDropListBox& wndList = n < nShownAtStart ? m_wndShown : m_wndAvailable;
         const int nIndex = wndList.AddString(aszColumns[n]);
         // The column's number travels with it.
-        wndList.SetItemData(nIndex, static_cast<DWORD_PTR>(n + 1));
+        wndList.SetItemData(nIndex, static_cast<DWORD_PTR>(n) + 1);
     }
     m_wndAvailable.SetCurSel(0);
     m_wndShown.SetCurSel(0);

@@ -65,6 +65,7 @@ namespace bench
             const double dStart = NowUs();
             const double dEnd = dStart + dMs * 1000;
             size_t nNext = 1;
+            // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): a schedule of a few dozen times; the sum's rounding is far below the clock's microsecond
             for (double dAt = dStart + dEveryMs * 1000; dAt < dEnd; dAt += dEveryMs * 1000)
             {
                 PumpUntil(dAt);

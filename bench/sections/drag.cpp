@@ -184,6 +184,7 @@ namespace bench
         const int nCaptured = 4;
         const Variant variants[] = { kControl, kDragList, kNaive };
         std::vector<std::unique_ptr<Host>> hosts;
+        hosts.reserve(3);
         for (int i = 0; i < 3; ++i)
             hosts.emplace_back(new Host(variants[i], 50, i));
         {
