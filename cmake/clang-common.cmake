@@ -6,6 +6,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
 set(MARLOWICK_COMPILER clang)
 set(CMAKE_C_COMPILER   clang)
 set(CMAKE_CXX_COMPILER clang++)
+# The archiver of the GCC build too: LLVM's is not always installed beside clang.
+set(CMAKE_AR     /usr/bin/${MINGW_TRIPLE}-ar     CACHE FILEPATH "")
+set(CMAKE_RANLIB /usr/bin/${MINGW_TRIPLE}-ranlib CACHE FILEPATH "")
 set(CMAKE_C_COMPILER_TARGET   ${MINGW_TRIPLE})
 set(CMAKE_CXX_COMPILER_TARGET ${MINGW_TRIPLE})
 # clang does not take Debian's "12-win32" folder for a GCC version: the C++ headers and the
