@@ -1,13 +1,14 @@
 # Marlowick: a Win32 program cross-built with mingw-w64, run and tested under Wine.
 #   make run    install what is missing, build, open the dialog
-#   make test   install what is missing, build both targets and the Unicode test build, run
-#               every test under Wine
+#   make test   install what is missing, build both targets, the Unicode test build and the
+#               32-bit clang build, run every test under Wine
 #   make bench  run the benchmarks and rewrite docs/benchmarks.md
+#   make lint   clang-tidy and cppcheck over the project's sources; fails on a finding
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build build-x86 build-x64 build-unicode run test bench screenshots icon clean
+.PHONY: all setup build build-x86 build-x64 build-unicode build-clang-x86 run test lint bench screenshots icon clean
 
 all: build
 
@@ -15,7 +16,7 @@ setup:
 	@tools/setup
 
 build: setup
-	@$(MAKE) --no-print-directory build-x86 build-x64 build-unicode
+	@$(MAKE) --no-print-directory build-x86 build-x64 build-unicode build-clang-x86
 
 build-x86 build-x64: build-%:
 	@cmake -S . -B build/$* -DCMAKE_TOOLCHAIN_FILE=cmake/$(if $(filter x86,$*),i686,x86_64)-w64-mingw32.cmake >/dev/null
@@ -26,12 +27,20 @@ build-unicode:
 	@cmake -S . -B build/unicode -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake -DMARLOWICK_UNICODE=ON >/dev/null
 	@cmake --build build/unicode -j $(JOBS)
 
+# The 32-bit build again with clang: a second compiler's warnings, and the tree make lint reads.
+build-clang-x86:
+	@cmake -S . -B build/clang-x86 -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32-clang.cmake -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	@cmake --build build/clang-x86 -j $(JOBS)
+
 run: setup build-x86
 	@tools/run-app build/x86/bin/Marlowick.exe
 
 test: build
-	@printf 'subdirs("x86" "x64" "unicode")\n' > build/CTestTestfile.cmake
+	@printf 'subdirs("x86" "x64" "unicode" "clang-x86")\n' > build/CTestTestfile.cmake
 	@tools/wine-session ctest --test-dir build --output-on-failure --timeout 300
+
+lint: setup
+	@JOBS=$(JOBS) tools/lint
 
 bench: setup
 	@$(MAKE) --no-print-directory build-x86 build-x64

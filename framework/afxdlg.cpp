@@ -47,7 +47,7 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
     {
         DoDataExchange(&dx);
     }
-    catch (CUserException* e)
+    catch (CUserException* e)   // NOLINT(misc-throw-by-value-catch-by-reference): thrown by pointer, ended by Delete()
     {
         e->Delete();
         return FALSE;

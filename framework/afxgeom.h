@@ -8,6 +8,7 @@ class CPoint : public tagPOINT
 public:
     CPoint() { x = 0; y = 0; }
     CPoint(int initX, int initY) { x = initX; y = initY; }
+    // cppcheck-suppress noExplicitConstructor ; a POINT converts to a CPoint wherever one is taken
     CPoint(POINT initPt) { x = initPt.x; y = initPt.y; }
 
     void Offset(int xOffset, int yOffset) { x += xOffset; y += yOffset; }
@@ -20,6 +21,7 @@ class CRect : public tagRECT
 public:
     CRect() { left = top = right = bottom = 0; }
     CRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    // cppcheck-suppress noExplicitConstructor ; a RECT converts to a CRect wherever one is taken
     CRect(const RECT& srcRect) { ::CopyRect(this, &srcRect); }
 
     int Width() const { return right - left; }

@@ -11,7 +11,7 @@ class CPlainArray
 {
 public:
     CPlainArray() : m_pData(NULL), m_nSize(0), m_nAlloc(0) {}
-    ~CPlainArray() { free(m_pData); }
+    ~CPlainArray() { free(m_pData); }   // NOLINT(cppcoreguidelines-no-malloc): this class is the owner; it grows by realloc
     CPlainArray(const CPlainArray&) = delete;
     CPlainArray& operator=(const CPlainArray&) = delete;
 
@@ -24,7 +24,7 @@ public:
         if (m_nSize == m_nAlloc)
         {
             const int nNewAlloc = m_nAlloc != 0 ? m_nAlloc * 2 : 8;
-            T* pNew = static_cast<T*>(realloc(m_pData, sizeof(T) * static_cast<size_t>(nNewAlloc)));
+            T* pNew = static_cast<T*>(realloc(m_pData, sizeof(T) * static_cast<size_t>(nNewAlloc)));   // NOLINT(cppcoreguidelines-no-malloc): this class is the owner; it grows by realloc
             if (pNew == NULL)
                 AfxThrowMemoryException();
             m_pData = pNew;
@@ -44,7 +44,7 @@ public:
     // Hands the contents over to another array, leaving this one empty.
     void MoveTo(CPlainArray& other)
     {
-        free(other.m_pData);
+        free(other.m_pData);   // NOLINT(cppcoreguidelines-no-malloc): this class is the owner; it grows by realloc
         other.m_pData = m_pData;
         other.m_nSize = m_nSize;
         other.m_nAlloc = m_nAlloc;

@@ -64,15 +64,15 @@ IMPLEMENT_DYNAMIC(CUserException, CException)
 
 void AFXAPI AfxThrowResourceException()
 {
-    throw new CResourceException;
+    throw new CResourceException;   // NOLINT(misc-throw-by-value-catch-by-reference): heap exceptions, ended by Delete()
 }
 
 void AFXAPI AfxThrowMemoryException()
 {
-    throw new CMemoryException;
+    throw new CMemoryException;   // NOLINT(misc-throw-by-value-catch-by-reference): heap exceptions, ended by Delete()
 }
 
 void AFXAPI AfxThrowUserException()
 {
-    throw new CUserException;
+    throw new CUserException;   // NOLINT(misc-throw-by-value-catch-by-reference): heap exceptions, ended by Delete()
 }

@@ -45,6 +45,7 @@ public:
     typedef const BaseType* PCXSTR;
 
     CStringT() : m_pszData(EmptyData()), m_nLength(0), m_nAllocLength(0) {}
+    // cppcheck-suppress noExplicitConstructor ; text converts to a CString wherever one is taken
     CStringT(PCXSTR psz) : CStringT() { *this = psz; }
     CStringT(PCXSTR pch, int nLength) : CStringT()
     {
@@ -52,6 +53,7 @@ public:
         if (nLength > 0)
             memcpy(GetBufferSetLength(nLength), pch, static_cast<size_t>(nLength) * sizeof(XCHAR));
     }
+    // cppcheck-suppress noExplicitConstructor ; a character converts to a one-character CString
     CStringT(XCHAR ch, int nRepeat = 1) : CStringT()
     {
         if (nRepeat > 0)
@@ -71,7 +73,7 @@ public:
     ~CStringT()
     {
         if (m_nAllocLength != 0)
-            free(m_pszData);
+            free(m_pszData);   // NOLINT(cppcoreguidelines-no-malloc): this class is the owner; it grows by realloc
     }
 
     int GetLength() const { return m_nLength; }
@@ -194,6 +196,7 @@ private:
         if (nNewAlloc < nLength)
             nNewAlloc = nLength;
         PXSTR pszNew = static_cast<PXSTR>(
+            // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): this class is the owner; it grows by realloc
             realloc(m_nAllocLength != 0 ? m_pszData : NULL, (static_cast<size_t>(nNewAlloc) + 1) * sizeof(XCHAR)));
         if (pszNew == NULL)
             AfxThrowMemoryException();

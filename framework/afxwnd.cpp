@@ -183,7 +183,7 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
     {
         lResult = pWnd->WindowProc(nMsg, wParam, lParam);
     }
-    catch (CException* e)
+    catch (CException* e)   // NOLINT(misc-throw-by-value-catch-by-reference): thrown by pointer, ended by Delete()
     {
         // No exception may cross a window procedure; the program reports nothing.
         e->Delete();

@@ -1,6 +1,7 @@
 // The program's entry point: linked into programs (not into the framework library), so that
 // test programs with a main() of their own do not carry it.
 #include "afxapp.h"
+#include <exception>
 #include <stdlib.h>
 
 extern "C" int WINAPI _tWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmdLine,

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Bands, BandTable, ::testing::Values(
     BandCase{ "AboveRightCorner", -1, 1, 3, +1, 125 },
     BandCase{ "BesideLeft", 0, 0, 40, -1, 0 },
     BandCase{ "BesideRight", 0, 0, 40, +1, 0 }),
-    [](const ::testing::TestParamInfo<BandCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BandCase>& p) { return std::string(p.param.name); });
 
 // y = height is the first row below the client area, as y = -1 is the first above: both scroll,
 // at distance 1 from their edge; the rows just inside do not.
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Crossings, CrossingTable, ::testing::Values(
     CrossingCase{ "Bands4And5", +1, 4 },
     // 10 ms, then 9 ms: ticks below the timer floor step what the time since the last step owes.
     CrossingCase{ "Bands24And25Above", -1, 24 }),
-    [](const ::testing::TestParamInfo<CrossingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CrossingCase>& p) { return std::string(p.param.name); });
 
 TEST_F(AutoScrollFixture, TicksKeepSteppingWhileThePointerStays)
 {
@@ -416,7 +416,7 @@ TEST_F(AutoScrollFixture, FullCarryToTheEndAndToTheTop)
 
 enum class Ending { DropInside, ReleaseOutside, CaptureLost, Escape, FocusLost };
 
-std::string EndingName(const ::testing::TestParamInfo<Ending>& info)
+static std::string EndingName(const ::testing::TestParamInfo<Ending>& info)
 {
     static const char* const names[] = { "DropInside", "ReleaseOutside", "CaptureLost", "Escape", "FocusLost" };
     return names[static_cast<int>(info.param)];

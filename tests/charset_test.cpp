@@ -51,12 +51,12 @@ namespace
         const int nCount = static_cast<int>(::SendMessageW(hList, LB_GETCOUNT, 0, 0));
         for (int i = 0; i < nCount; ++i)
         {
-            const int nLength = static_cast<int>(::SendMessageW(hList, LB_GETTEXTLEN, i, 0));
+            const int nLength = static_cast<int>(::SendMessageW(hList, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
             std::wstring text(static_cast<size_t>(nLength) + 1, L'\0');
             const int nCopied = static_cast<int>(
-                ::SendMessageW(hList, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0])));
+                ::SendMessageW(hList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&text[0])));
             text.resize(static_cast<size_t>(nCopied > 0 ? nCopied : 0));
-            items.push_back(Item{ text, static_cast<DWORD_PTR>(::SendMessageW(hList, LB_GETITEMDATA, i, 0)) });
+            items.push_back(Item{ text, static_cast<DWORD_PTR>(::SendMessageW(hList, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)) });
         }
         return items;
     }
@@ -220,4 +220,4 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{ "UnicodeListAltDown", true, Gesture::AltDown },
         CharsetCase{ "AnsiListDrag", false, Gesture::Drag },
         CharsetCase{ "AnsiListAltDown", false, Gesture::AltDown }),
-    [](const ::testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CharsetCase>& p) { return std::string(p.param.name); });

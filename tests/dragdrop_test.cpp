@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Drops, DropTable, ::testing::Values(
     DropCase{ "ScrolledDown", 50, 20, 22, 27, 26 },
     DropCase{ "ScrolledUp", 50, 20, 30, 21, 21 },
     DropCase{ "LastPageToTheTopOfItsFirst", 50, 49, 49, 36, 36 }),
-    [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DropCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ListFixture, DropAtOwnIndexRepaintsNothingButStillNotifies)
 {
@@ -273,10 +273,10 @@ INSTANTIATE_TEST_SUITE_P(Drags, InterruptedDrag, ::testing::Values(
     Interruption{ "CaptureReleasedByOthers", true, false, [](CListHostDlg&, HWND) { ::ReleaseCapture(); } },
     Interruption{ "Escape", false, false, [](CListHostDlg&, HWND h) {
         ::PostMessageA(h, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
-        ::PostMessageA(h, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+        ::PostMessageA(h, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0010001u));
     } },
     Interruption{ "FocusLost", true, true, [](CListHostDlg& d, HWND) { ::SetFocus(::GetDlgItem(d.m_hWnd, IDOK)); } }),
-    [](const ::testing::TestParamInfo<Interruption>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Interruption>& p) { return std::string(p.param.name); });
 
 TEST_F(ListFixture, EscapeWithoutADragStillClosesTheDialog)
 {

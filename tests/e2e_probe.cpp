@@ -144,7 +144,7 @@ namespace
         for (int i = 2; i < argc; ++i)
         {
             const int nIndex = std::atoi(argv[i]);
-            const long nTopY = ptOrigin.y + (nIndex - static_cast<long>(nTop)) * nItemHeight;
+            const long nTopY = ptOrigin.y + (nIndex - static_cast<long>(nTop)) * static_cast<long>(nItemHeight);
             std::printf("item%d=%ld %ld %ld %ld\n", nIndex, ptOrigin.x, nTopY,
                         ptOrigin.x + rectClient.right, nTopY + static_cast<long>(nItemHeight));
         }

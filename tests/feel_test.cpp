@@ -103,7 +103,7 @@ protected:
     void Wheel(int nNotches)
     {
         INPUT input = At(m_ptLast);
-        input.mi.mouseData = static_cast<DWORD>(nNotches * WHEEL_DELTA);
+        input.mi.mouseData = static_cast<DWORD>(nNotches) * WHEEL_DELTA;   // negative: towards the user
         input.mi.dwFlags |= MOUSEEVENTF_WHEEL;
         Input(input);
     }
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Clicks, Shake, ::testing::Values(
     // One pixel past them: a drag.
     ShakeCase{ "PastTheRightEdge", 6, 5, 2, 0, 1, true },
     ShakeCase{ "PastTheBottomEdge", 6, 2, 0, 2, 1, true }),
-    [](const ::testing::TestParamInfo<ShakeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ShakeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(RealInputFixture, AShakeThatCrossesIntoTheItemAboveThenDragsCarriesThePressedItem)
 {
@@ -400,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyDuringDrag, ::testing::Values(
     KeyCase{ "Down", VK_DOWN }, KeyCase{ "Up", VK_UP }, KeyCase{ "PageDown", VK_NEXT },
     KeyCase{ "PageUp", VK_PRIOR }, KeyCase{ "Home", VK_HOME }, KeyCase{ "End", VK_END },
     KeyCase{ "Letter", 'I' }, KeyCase{ "Space", VK_SPACE }),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // The right button
@@ -485,7 +485,7 @@ protected:
             {
                 CString strItem;
                 strItem.Format("Item %d", n);
-                dlg.m_wndList.SetItemData(dlg.m_wndList.AddString(strItem), static_cast<DWORD_PTR>(1000 + n));
+                dlg.m_wndList.SetItemData(dlg.m_wndList.AddString(strItem), 1000 + static_cast<DWORD_PTR>(n));
             }
             PumpMessages(30);
         }
@@ -521,7 +521,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndTarget, ::testing::Values(
     EndCase{ "UpperHalf", 50, 44, 1, 49, 48 },
     // A short list keeps its empty area as the end's target and the whole last item as its own.
     EndCase{ "ShortListLowerHalf", 8, 4, 3, 7, 6 }),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Auto-scroll beyond the timer floor
@@ -570,7 +570,7 @@ TEST_F(ScrollRateFixture, FarBandsStepSeveralItemsATickAndNeverOutrunTheirRate)
         // Several items a tick (one per tick, at best one per 10 ms, is what the floor gives) ...
         EXPECT_GT(nSteps, 2 * Ticks()) << nSteps << " steps in " << Ticks() << " ticks";
         // ... never more than the rate allows over the time that passed, the first step aside.
-        EXPECT_LE(nSteps, 1 + static_cast<int>(nRate * (dwElapsed + 20) / 1000));
+        EXPECT_LE(nSteps, 1 + static_cast<int>(static_cast<DWORD>(nRate) * (dwElapsed + 20) / 1000));
         // Marker and list together: the marker stays as far below the top as it was.
         EXPECT_EQ(dlg.m_wndList.DropIndex(), 3 + nSteps);
         Up(POINT{ Client().right + 40, 10 });

@@ -426,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{ "UnmappedMessageOnDerived", true, WM_TEST_UNHANDLED, NULL },
         RouteCase{ "UnmappedMessageOnBase", false, WM_TEST_UNHANDLED, NULL },
         RouteCase{ "UnmappedCommand", true, WM_COMMAND, NULL }),
-    [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RouteCase>& p) { return std::string(p.param.name); });
 
 TEST(Commands, ListClickButtonClickAndDoubleClickReachTheirEntriesInARealDialog)
 {
@@ -502,7 +502,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only commands (code 0) go on to the application, not control notifications.
         AppCommandCase{ "NotificationWithTheAppsId", MAKEWPARAM(ID_TEST_APP_COMMAND, 1), 0 },
         AppCommandCase{ "CommandNobodyMaps", MAKEWPARAM(ID_TEST_UNHANDLED, 0), 0 }),
-    [](const ::testing::TestParamInfo<AppCommandCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AppCommandCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Default()
@@ -559,7 +559,7 @@ INSTANTIATE_TEST_SUITE_P(
                      MAKELPARAM(-3, -70) },
         DefaultCase{ "LButtonUp", WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(40, 6) },
         DefaultCase{ "KeyDownRepeatAndFlags", WM_KEYDOWN, VK_F5, static_cast<LPARAM>(0xC03F0002) }),
-    [](const ::testing::TestParamInfo<DefaultCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DefaultCase>& p) { return std::string(p.param.name); });
 
 TEST(Default, StillHandsOnTheOuterMessageAfterANestedSendMessage)
 {
@@ -959,7 +959,7 @@ INSTANTIATE_TEST_SUITE_P(
         TopIndexCase{ "MinusFive", -5, false },
         TopIndexCase{ "LastItem", kLastItem, true },
         TopIndexCase{ "PastTheEnd", kPastEnd, true }),
-    [](const ::testing::TestParamInfo<TopIndexCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TopIndexCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ListBoxTest, ItemHeightAndItemRects)
 {
@@ -1100,7 +1100,7 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{ "InAnEmptyList", 0,
                  [](const ListGeometry&) { return CPoint(10, 5); },
                  [](const ListGeometry&) { return 0xFFFF; }, TRUE }),
-    [](const ::testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HitCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // CString
@@ -1194,7 +1194,9 @@ TEST(String, ComparisonConcatenationAndLength)
     EXPECT_EQ(str.GetLength(), 8);
     EXPECT_EQ(str[5], '4');
     EXPECT_EQ(str.GetAt(0), 'I');
+    // cppcheck-suppress literalWithCharPtrCompare ; CString's operator== compares the text
     EXPECT_EQ(abc + _T("def"), _T("abcdef"));
+    // cppcheck-suppress literalWithCharPtrCompare ; CString's operator== compares the text
     EXPECT_EQ(_T("xyz") + abc, _T("xyzabc"));
     EXPECT_EQ(abc + abc, _T("abcabc"));
     EXPECT_EQ(CString(_T("abcdef"), 3), _T("abc"));
@@ -1232,6 +1234,7 @@ TEST(String, GetBufferAndReleaseBuffer)
     CWnd::FromHandle(::GetDlgItem(dlg.m_hWnd, IDC_TEST_LABEL))->GetWindowText(strLabel);
     EXPECT_EQ(strLabel, _T("Label"));
     dlg.DestroyWindow();
+// NOLINTNEXTLINE(clang-analyzer-unix.Malloc): the analyser assumes a length beyond the buffer (m_nLength > m_nAllocLength, which no member allows); ~CStringT frees it
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1392,7 +1395,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{ "TwoPixelHorizontal", 2, CPoint(10, 20), CPoint(70, 20), CRect(10 - 1, 20 - 1, 70 + 1, 20 + 1) },
         LineCase{ "TwoPixelVertical", 2, CPoint(90, 8), CPoint(90, 40), CRect(90 - 1, 8 - 1, 90 + 1, 40 + 1) },
         LineCase{ "OnePixelHorizontal", 1, CPoint(10, 32), CPoint(70, 32), CRect(10, 32, 70, 32 + 1) }),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LineCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Run-time class information
@@ -1618,7 +1621,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModalCase{ "PostedCancel", CModalDialog::kPostInInit, IDCANCEL, "cancel" },
         ModalCase{ "OkButtonClicked", CModalDialog::kClickLater, IDOK, "ok" },
         ModalCase{ "CancelButtonClicked", CModalDialog::kClickLater, IDCANCEL, "cancel" }),
-    [](const ::testing::TestParamInfo<ModalCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ModalCase>& p) { return std::string(p.param.name); });
 
 TEST(Dialog, MissingTemplate)
 {
@@ -1701,7 +1704,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModelessCase{ "PostedIdCancel", Ending::kPostCancel, "cancel" },
         ModelessCase{ "EnterIsTheDefaultButton", Ending::kEnter, "ok" },
         ModelessCase{ "EscapeIsCancel", Ending::kEscape, "cancel" }),
-    [](const ::testing::TestParamInfo<ModelessCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ModelessCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Timers and capture: what the list box control relies on
@@ -1876,6 +1879,7 @@ namespace
             fn();
         }
         std::vector<::testing::TestPartResult> failures;
+        failures.reserve(static_cast<size_t>(results.size()));
         for (int i = 0; i < results.size(); ++i)
             failures.push_back(results.GetTestPartResult(i));
         return failures;
@@ -1970,7 +1974,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WrongIdCase{ "NoSuchControl", IDC_TEST_SHORTLIST + 50, "no control with id 1154" },
         WrongIdCase{ "ControlAttachedAlready", IDC_TEST_LIST, "control id 1100 is attached already" }),
-    [](const ::testing::TestParamInfo<WrongIdCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WrongIdCase>& p) { return std::string(p.param.name); });
 
 TEST(Assertions, DdxControlWithTheRightIdsReportsNothing)
 {

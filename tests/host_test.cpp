@@ -19,6 +19,7 @@ namespace
     std::vector<std::string> Texts(const std::vector<ListItem>& items)
     {
         std::vector<std::string> texts;
+        texts.reserve(items.size());
         for (const ListItem& item : items)
             texts.push_back(item.text);
         return texts;
@@ -74,7 +75,7 @@ struct EditCase
     bool bEnds;    // the edit takes the picked item or every item: the drag ends, nothing moves
 };
 
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+static void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class EditDuringDrag : public ListFixture, public ::testing::WithParamInterface<EditCase>
 {
@@ -218,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, EditDuringDrag, ::testing::Values(
     EditCase{ "PickDeleteBelow", false, Edit::Delete, 10, false },
     EditCase{ "PickDeleteThePickedItem", false, Edit::Delete, 6, true },
     EditCase{ "PickReset", false, Edit::Reset, -1, true }),
-    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EditCase>& p) { return std::string(p.param.name); });
 
 // The drop position is the end (below the last item of a short list) when the item in front of
 // which it stood, the last one, is deleted: it stays the end, and the item goes there.
@@ -347,7 +348,7 @@ struct ActCase
     Action action;
 };
 
-std::string Name(const ActCase& c)
+static std::string Name(const ActCase& c)
 {
     static const char* const occasions[] = { "Press", "DragBegins", "Drop", "KeyMove" };
     static const char* const actions[] = { "FocusAway", "Disable", "Hide", "Refill", "EndDialog",
@@ -355,7 +356,7 @@ std::string Name(const ActCase& c)
     return std::string(occasions[static_cast<int>(c.occasion)]) + "_" + actions[static_cast<int>(c.action)];
 }
 
-void PrintTo(const ActCase& c, std::ostream* os) { *os << Name(c); }
+static void PrintTo(const ActCase& c, std::ostream* os) { *os << Name(c); }
 
 class ActingParent : public ::testing::TestWithParam<ActCase>
 {
@@ -478,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(Handlers, ActingParent, ::testing::ValuesIn([] {
             cases.push_back(ActCase{ occasion, action });
     }
     return cases;
-}()), [](const ::testing::TestParamInfo<ActCase>& info) { return Name(info.param); });
+}()), [](const ::testing::TestParamInfo<ActCase>& p) { return Name(p.param); });
 
 // ---------------------------------------------------------------------------------------------
 // A press soon after a click: a double-click, from real input
@@ -582,7 +583,7 @@ struct StyleCase
     const char* pszAsserted;    // the style the assertion at attaching names; NULL: none fails
 };
 
-void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
+static void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
 
 class StyleTable : public ListFixture, public ::testing::WithParamInterface<StyleCase>
 {
@@ -618,7 +619,7 @@ protected:
             asserted = assertions.expressions;
         }
         if (c.bChangedAfterAttach)
-            ::SetWindowLongPtrA(hStyled, GWL_STYLE, ::GetWindowLongPtrA(hStyled, GWL_STYLE) | c.dwStyle);
+            ::SetWindowLongPtrA(hStyled, GWL_STYLE, ::GetWindowLongPtrA(hStyled, GWL_STYLE) | static_cast<LONG_PTR>(c.dwStyle));
         ::UpdateWindow(hStyled);
         PumpMessages();
     }
@@ -634,8 +635,9 @@ protected:
     {
         std::vector<DWORD_PTR> data;
         const int nCount = static_cast<int>(::SendMessageA(hStyled, LB_GETCOUNT, 0, 0));
+        data.reserve(static_cast<size_t>(nCount > 0 ? nCount : 0));
         for (int i = 0; i < nCount; ++i)
-            data.push_back(static_cast<DWORD_PTR>(::SendMessageA(hStyled, LB_GETITEMDATA, i, 0)));
+            data.push_back(static_cast<DWORD_PTR>(::SendMessageA(hStyled, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
         return data;
     }
 
@@ -718,7 +720,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, StyleTable, ::testing::Values(
     StyleCase{ "NoData", LBS_OWNERDRAWFIXED | LBS_NODATA, false, false, "LBS_NODATA" },
     // The list box keeps the selection model it was made with; the control asks it, not the style.
     StyleCase{ "ExtendedSelectionAfterAttaching", LBS_EXTENDEDSEL, true, true, NULL }),
-    [](const ::testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StyleCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // More items than LB_ITEMFROMPOINT's 16 bits can name

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyMoveTable, ::testing::Values(
     KeyMove{ "SecondToLastDown", 48, VK_DOWN, 49 },
     KeyMove{ "NothingSelectedDown", LB_ERR, VK_DOWN, LB_ERR },
     KeyMove{ "NothingSelectedUp", LB_ERR, VK_UP, LB_ERR }),
-    [](const ::testing::TestParamInfo<KeyMove>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeyMove>& p) { return std::string(p.param.name); });
 
 TEST_F(KeyboardFixture, AnItemAboutToLeaveTheViewIsScrolledIntoIt)
 {

@@ -169,7 +169,7 @@ protected:
             break;
         case Do::Key:
             ::PostMessageA(hList, WM_KEYDOWN, static_cast<WPARAM>(step.n), 0x00010001);
-            ::PostMessageA(hList, WM_KEYUP, static_cast<WPARAM>(step.n), 0xC0010001);
+            ::PostMessageA(hList, WM_KEYUP, static_cast<WPARAM>(step.n), static_cast<LPARAM>(0xC0010001u));
             PumpMessages();
             break;
         case Do::Disable:
@@ -220,7 +220,7 @@ TEST_P(MarkerPixels, EveryPixelIsTheListsOwnPaintOrTheMarker)
 
 // One drag over every kind of position: its neighbours, a far item, the end position, back.
 #define MARKER_SWEEP(first) \
-    Step{ Do::Press, first }, Step{ Do::MoveOnto, first }, Step{ Do::MoveOnto, first + 1 }, \
+    Step{ Do::Press, first }, Step{ Do::MoveOnto, first }, Step{ Do::MoveOnto, (first) + 1 }, \
     Step{ Do::MoveOnto, 4 }, Step{ Do::MoveOnto, 6 }, Step{ Do::MoveBelowLast, 0 }, \
     Step{ Do::MoveOnto, 0 }, Step{ Do::MoveOnto, first }, Step{ Do::MoveOnto, 3 }
 
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarkerPixels, ::testing::Values(
     MarkerCase{ "DisabledDuringADrag", Scheme::ParentBrush, 8, 0,
                 { Step{ Do::Press, 1 }, Step{ Do::MoveOnto, 1 }, Step{ Do::MoveOnto, 4 },
                   Step{ Do::Disable, 0 }, Step{ Do::MoveOnto, 6 }, Step{ Do::ReleaseOutside, 0 } } }),
-    [](const ::testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MarkerCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // At the session's DPI
@@ -323,7 +323,7 @@ TEST_F(MarkerDpi, TheDialogScalesWithItsFont)
     EXPECT_EQ(rectList.bottom - rectList.top, rectUnits.bottom);
     // Dialog units grow with the DPI: the list is about dpi / 96 times its 96-DPI width (358 + 2 px).
     const int nWidth = rectList.right - rectList.left;
-    EXPECT_NEAR(nWidth, ::MulDiv(362, nDpi, 96), ::MulDiv(362, nDpi, 96) / 10);
+    EXPECT_NEAR(nWidth, ::MulDiv(362, nDpi, 96), ::MulDiv(362, nDpi, 96) / 10.0);
 
     // The rows follow the font: as high as its lines.
     HDC hDC = ::GetDC(hList);
@@ -437,6 +437,7 @@ TEST(Manifest, TheLoaderAppliedIt)
     ASSERT_NE(hComCtl, static_cast<HMODULE>(NULL));
     char szPath[MAX_PATH] = "";
     ::GetModuleFileNameA(hComCtl, szPath, MAX_PATH);
+    ::FreeLibrary(hComCtl);
     CharLowerA(szPath);
     EXPECT_NE(std::string(szPath).find("microsoft.windows.common-controls_6595b64144ccf1df_6."), std::string::npos)
         << "comctl32 loaded from " << szPath;

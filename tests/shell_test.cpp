@@ -176,6 +176,7 @@ namespace
             : m_findDialog(std::move(findDialog)), m_steps(std::move(steps))
         {
             s_pCurrent = this;
+            // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer): after s_pCurrent, which the timer's procedure reads
             m_nTimer = ::SetTimer(NULL, 0, 20, &TimerProc);
         }
         ~ModalDriver()
@@ -329,6 +330,7 @@ namespace
         OpeningWatch()
         {
             s_pCurrent = this;
+            // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer): after s_pCurrent, which the hook reads
             hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &HookProc, NULL, ::GetCurrentThreadId());
         }
         ~OpeningWatch()
@@ -619,7 +621,7 @@ TEST_F(BuiltProgram, IconHasNineImagesEachWithItsMask)
         SCOPED_TRACE(::testing::Message() << "entry " << i << ": " << expected[i].nPixels << " px, "
                                           << expected[i].nBitCount << " bpp");
         GroupIconEntry entry;
-        memcpy(&entry, group.data() + sizeof(GroupIconHeader) + i * sizeof(GroupIconEntry), sizeof(entry));
+        memcpy(&entry, group.data() + sizeof(GroupIconHeader) + static_cast<size_t>(i) * sizeof(GroupIconEntry), sizeof(entry));
         EXPECT_EQ(entry.bWidth, expected[i].nPixels);
         EXPECT_EQ(entry.bHeight, expected[i].nPixels);
         EXPECT_EQ(entry.wBitCount, expected[i].nBitCount);
@@ -640,8 +642,8 @@ TEST_F(BuiltProgram, IconHasNineImagesEachWithItsMask)
 
         const DWORD nColours = bih.biClrUsed != 0 ? bih.biClrUsed
                              : bih.biBitCount <= 8 ? 1u << bih.biBitCount : 0u;
-        const LONG h = expected[i].nPixels;
-        const DWORD cbExpected = sizeof(BITMAPINFOHEADER) + nColours * sizeof(RGBQUAD) +
+        const DWORD h = static_cast<DWORD>(expected[i].nPixels);
+        const size_t cbExpected = sizeof(BITMAPINFOHEADER) + nColours * sizeof(RGBQUAD) +
                                  RowBytes(bih.biWidth, bih.biBitCount) * h + RowBytes(bih.biWidth, 1) * h;
         EXPECT_EQ(icon.size(), cbExpected) << "header, colour table, XOR image, AND mask";
     }
@@ -721,7 +723,6 @@ TEST_F(BuiltProgram, VersionBlockNamesTheProgram)
     ASSERT_EQ(cbTranslation, sizeof(DWORD)) << "one language";
     EXPECT_EQ(LOWORD(*pTranslation), 0x0409) << "English (United States)";
     EXPECT_EQ(HIWORD(*pTranslation), 1252) << "the Western code page";
-    EXPECT_EQ(1252, 0x04E4);
 }
 
 // =============================================================================================
@@ -884,7 +885,7 @@ TEST_P(ClosingGesture, EndsTheDialogWithItsCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(MainDialog, ClosingGesture, ::testing::ValuesIn(gestures),
-                         [](const ::testing::TestParamInfo<Gesture>& info) { return std::string(info.param.pszName); });
+                         [](const ::testing::TestParamInfo<Gesture>& p) { return std::string(p.param.pszName); });
 
 // =============================================================================================
 // The Help command

@@ -32,7 +32,7 @@ namespace
         { COLOR_SCROLLBAR, RGB(0, 0, 0) },
     };
 
-    unsigned long Rgb(COLORREF cr) { return (GetRValue(cr) << 16) | (GetGValue(cr) << 8) | GetBValue(cr); }
+    unsigned long Rgb(COLORREF cr) { return static_cast<unsigned long>(GetRValue(cr) << 16 | GetGValue(cr) << 8 | GetBValue(cr)); }
 
     void Set(const std::vector<Entry>& entries)
     {

@@ -35,4 +35,4 @@ private:
     }
 };
 
-CChooserApp theApp;
+static CChooserApp theApp;

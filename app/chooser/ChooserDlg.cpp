@@ -49,7 +49,7 @@ BOOL CChooserDlg::OnInitDialog()
         CDragAndDropListBox& wndList = n < nShownAtStart ? m_wndShown : m_wndAvailable;
         const int nIndex = wndList.AddString(aszColumns[n]);
         // The column's number travels with it.
-        wndList.SetItemData(nIndex, static_cast<DWORD_PTR>(n + 1));
+        wndList.SetItemData(nIndex, static_cast<DWORD_PTR>(n) + 1);
         if (n < nShownAtStart)
             m_anShown[m_nShown++] = n + 1;
     }

@@ -65,6 +65,7 @@ namespace bench
             const double dStart = NowUs();
             const double dEnd = dStart + dMs * 1000;
             size_t nNext = 1;
+            // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): a schedule of a few dozen times; the sum's rounding is far below the clock's microsecond
             for (double dAt = dStart + dEveryMs * 1000; dAt < dEnd; dAt += dEveryMs * 1000)
             {
                 PumpUntil(dAt);
@@ -122,7 +123,7 @@ namespace bench
                 intervals.push_back((ticks[i] - ticks[i - 1]) / 1000);
             Row("timer", strSubject, "nominal_ms", nPeriod);
             Row("timer", strSubject, "ticks_per_s",
-                ticks.size() < 2 ? 0 : (ticks.size() - 1) * 1e6 / (ticks.back() - ticks.front()));
+                ticks.size() < 2 ? 0 : static_cast<double>(ticks.size() - 1) * 1e6 / (ticks.back() - ticks.front()));
             RowSample("timer", strSubject, "interval_ms", intervals);
         }
     }

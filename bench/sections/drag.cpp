@@ -184,6 +184,7 @@ namespace bench
         const int nCaptured = 4;
         const Variant variants[] = { kControl, kDragList, kNaive };
         std::vector<std::unique_ptr<Host>> hosts;
+        hosts.reserve(3);
         for (int i = 0; i < 3; ++i)
             hosts.emplace_back(new Host(variants[i], 50, i));
         {
@@ -203,7 +204,7 @@ namespace bench
         OpStats gestures[3];
         for (int nRound = 0; nRound < nWarmUp; ++nRound)
         {
-            for (int i = 0; i < 3; ++i)
+            for (size_t i = 0; i < 3; ++i)
             {
                 std::map<std::string, OpStats> unused;
                 Gesture(*hosts[i], false, unused, NULL);
@@ -213,7 +214,7 @@ namespace bench
         const double dClockPass0 = CpuClock().Read();
         for (int nRound = 0; nRound < nTimed; ++nRound)
         {
-            for (int i = 0; i < 3; ++i)
+            for (size_t i = 0; i < 3; ++i)
                 Gesture(*hosts[i], false, timed[i], &gestures[i]);
         }
         // The whole timed pass by both clocks: a check of the fine one.
@@ -221,7 +222,7 @@ namespace bench
         Row("clock", "pass", "schedstat_ms", (CpuClock().Read() - dClockPass0) / 1000);
         for (int nRound = 0; nRound < nCaptured; ++nRound)
         {
-            for (int i = 0; i < 3; ++i)
+            for (size_t i = 0; i < 3; ++i)
                 Gesture(*hosts[i], true, captured[i], NULL);
         }
 

@@ -80,7 +80,7 @@ namespace bench
         // one step of the plain list; false once a step moved nothing (the carry has ended).
         bool Steps(Host& control, Host& plain, int nPlainRestart, int nMax, StepSamples& s)
         {
-            CBenchListBox& list = control.dlg.m_wndList;
+            const CBenchListBox& list = control.dlg.m_wndList;
             CThreadClock& clock = CpuClock();
             for (int n = 0; n < nMax; ++n)
             {
@@ -97,6 +97,7 @@ namespace bench
                     s.scrollWall.push_back(dWall1 - dWall0);
                     s.scrollCpu.push_back(dCpu);
                 }
+                // cppcheck-suppress knownConditionTrueFalse ; the WM_TIMER sent above moves the drop position
                 else if (list.DropIndex() != nDrop)
                 {
                     s.markerWall.push_back(dWall1 - dWall0);

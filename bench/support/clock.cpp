@@ -73,7 +73,8 @@ namespace bench
         const size_t nSlash = strName.find_last_of("\\/");
         if (nSlash != std::string::npos)
             strName = strName.substr(nSlash + 1);
-        strName = strName.substr(0, 15);   // the kernel keeps 15 characters of a name
+        if (strName.size() > 15)
+            strName.resize(15);   // the kernel keeps 15 characters of a name
 
         char szToken[128] = "";
         const bool bToken = ::GetEnvironmentVariableA("MARLOWICK_BENCH_TOKEN", szToken, sizeof(szToken)) > 0;

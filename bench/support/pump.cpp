@@ -23,6 +23,7 @@ namespace bench
     void PumpUntil(double dUntilUs)
     {
         Pump();
+        // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): the clock read afresh each time, nothing counted
         for (double dNow = NowUs(); dNow < dUntilUs; dNow = NowUs())
         {
             const DWORD dwWait = static_cast<DWORD>((dUntilUs - dNow) / 1000);

@@ -82,7 +82,7 @@ protected:
             CString strItem;
             strItem.Format(_T("Item %d"), n);
             const int nIndex = dlg.m_wndList.AddString(strItem);
-            dlg.m_wndList.SetItemData(nIndex, static_cast<DWORD_PTR>(1000 + n));
+            dlg.m_wndList.SetItemData(nIndex, 1000 + static_cast<DWORD_PTR>(n));
         }
         ::SetForegroundWindow(dlg.m_hWnd);
         ::UpdateWindow(dlg.m_hWnd);

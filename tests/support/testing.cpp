@@ -145,11 +145,11 @@ namespace testing_support
         const int nCount = static_cast<int>(::SendMessage(hList, LB_GETCOUNT, 0, 0));
         for (int i = 0; i < nCount; ++i)
         {
-            const int nLength = static_cast<int>(::SendMessage(hList, LB_GETTEXTLEN, i, 0));
+            const int nLength = static_cast<int>(::SendMessage(hList, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
             tstring text(static_cast<size_t>(nLength > 0 ? nLength : 0) + 1, _T('\0'));
-            const int nCopied = static_cast<int>(::SendMessage(hList, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0])));
+            const int nCopied = static_cast<int>(::SendMessage(hList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&text[0])));
             text.resize(static_cast<size_t>(nCopied > 0 ? nCopied : 0));
-            items.push_back(ListItem{ text, static_cast<DWORD_PTR>(::SendMessage(hList, LB_GETITEMDATA, i, 0)) });
+            items.push_back(ListItem{ text, static_cast<DWORD_PTR>(::SendMessage(hList, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)) });
         }
         return items;
     }

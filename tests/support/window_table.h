@@ -52,6 +52,6 @@ namespace testing_support
             HWND hWnd = NULL;
             T* pObject = NULL;
         };
-        Slot m_slots[nSlots];
+        Slot m_slots[static_cast<size_t>(nSlots)];
     };
 }
