@@ -719,7 +719,7 @@ void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags
         if (pTarget != NULL && ReadKeyboardBlock(block, items))
         {
             // In front of the partner's selection (its caret in a list of several), or at its end.
-            CListBox& target = pTarget->PartnerList();
+            const CListBox& target = pTarget->PartnerList();
             const int nTo = ItemTransfer::IsMultipleSelection(target) ? (target.GetSelCount() > 0 ? target.GetCaretIndex() : -1)
                                                                       : target.GetCurSel();
             CCallOut callOut(m_callOuts, *this);

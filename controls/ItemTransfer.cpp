@@ -10,14 +10,15 @@ BOOL CopyItem(const CListBox& list, int nIndex, CItemCopy& item)
     // replaced.
     const HWND hWnd = list.m_hWnd;
     item.bUnicode = ::IsWindowUnicode(hWnd);
-    const int nLength = static_cast<int>(item.bUnicode ? ::SendMessageW(hWnd, LB_GETTEXTLEN, nIndex, 0)
-                                                       : ::SendMessageA(hWnd, LB_GETTEXTLEN, nIndex, 0));
+    const WPARAM wIndex = static_cast<WPARAM>(nIndex);
+    const int nLength = static_cast<int>(item.bUnicode ? ::SendMessageW(hWnd, LB_GETTEXTLEN, wIndex, 0)
+                                                       : ::SendMessageA(hWnd, LB_GETTEXTLEN, wIndex, 0));
     if (nLength == LB_ERR)
         return FALSE;
     item.lParamText = item.bUnicode ? reinterpret_cast<LPARAM>(item.strTextW.GetBufferSetLength(nLength))
                                     : reinterpret_cast<LPARAM>(item.strTextA.GetBufferSetLength(nLength));
-    if ((item.bUnicode ? ::SendMessageW(hWnd, LB_GETTEXT, nIndex, item.lParamText)
-                       : ::SendMessageA(hWnd, LB_GETTEXT, nIndex, item.lParamText)) == LB_ERR)
+    if ((item.bUnicode ? ::SendMessageW(hWnd, LB_GETTEXT, wIndex, item.lParamText)
+                       : ::SendMessageA(hWnd, LB_GETTEXT, wIndex, item.lParamText)) == LB_ERR)
         return FALSE;
     item.dwItemData = list.GetItemData(nIndex);
     return TRUE;
@@ -28,8 +29,10 @@ int InsertCopy(CListBox& list, CItemCopy& item, int nTo)
     // The text goes in as it was read: the system converts it only if this list's character
     // set differs from the list it came from.
     const HWND hWnd = list.m_hWnd;
-    int nNew = static_cast<int>(item.bUnicode ? ::SendMessageW(hWnd, LB_INSERTSTRING, nTo, item.lParamText)
-                                              : ::SendMessageA(hWnd, LB_INSERTSTRING, nTo, item.lParamText));
+    // -1 (the end) goes as the list box reads it, all bits set.
+    const WPARAM wTo = static_cast<WPARAM>(nTo);
+    int nNew = static_cast<int>(item.bUnicode ? ::SendMessageW(hWnd, LB_INSERTSTRING, wTo, item.lParamText)
+                                              : ::SendMessageA(hWnd, LB_INSERTSTRING, wTo, item.lParamText));
     if (nNew >= 0 && list.SetItemData(nNew, item.dwItemData) == LB_ERR)
     {
         list.DeleteString(static_cast<UINT>(nNew));
@@ -120,7 +123,6 @@ int MoveItems(CListBox& list, CCallOut& alive, const int* pnFrom, int nCount, in
     if (!bAlive)
         return LB_ERR;
     int nFirst = LB_ERR;
-    int nCaret = LB_ERR;
     if (nInserted != LB_ERR)
     {
         // The originals at or after the copies moved down by nCount; the copies carry the data.
@@ -136,7 +138,7 @@ int MoveItems(CListBox& list, CCallOut& alive, const int* pnFrom, int nCount, in
                 return LB_ERR;
         }
         nFirst = nInserted - nBefore;
-        nCaret = nFirst;
+        int nCaret = nFirst;
         for (int i = 0; i < nCount; ++i)
         {
             if (pnFrom[i] == nCaretFrom)

@@ -802,7 +802,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResubclassCase{ "LaterSubclassStaysAnotherObject", true, false },
         ResubclassCase{ "LaterSubclassGoneSameObject", false, true },
         ResubclassCase{ "LaterSubclassGoneAnotherObject", false, false }),
-    [](const ::testing::TestParamInfo<ResubclassCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ResubclassCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // CListBox against the real LISTBOX
@@ -1996,17 +1996,9 @@ namespace
     {
     public:
         CommonControls6()
+            : m_hActCtx(CreateContext()),
+              m_bActive(m_hActCtx != INVALID_HANDLE_VALUE && ::ActivateActCtx(m_hActCtx, &m_ulCookie))
         {
-            TCHAR szModule[MAX_PATH] = _T("");
-            ::GetModuleFileName(NULL, szModule, MAX_PATH);
-            ACTCTX ctx = {};
-            ctx.cbSize = sizeof(ctx);
-            ctx.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
-            ctx.lpSource = szModule;
-            ctx.hModule = ::GetModuleHandle(NULL);
-            ctx.lpResourceName = MAKEINTRESOURCE(IDR_TEST_COMCTL6_MANIFEST);
-            m_hActCtx = ::CreateActCtx(&ctx);
-            m_bActive = m_hActCtx != INVALID_HANDLE_VALUE && ::ActivateActCtx(m_hActCtx, &m_ulCookie);
         }
         ~CommonControls6()
         {
@@ -2021,9 +2013,22 @@ namespace
         bool IsActive() const { return m_bActive != FALSE; }
 
     private:
+        static HANDLE CreateContext()
+        {
+            TCHAR szModule[MAX_PATH] = _T("");
+            ::GetModuleFileName(NULL, szModule, MAX_PATH);
+            ACTCTX ctx = {};
+            ctx.cbSize = sizeof(ctx);
+            ctx.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+            ctx.lpSource = szModule;
+            ctx.hModule = ::GetModuleHandle(NULL);
+            ctx.lpResourceName = MAKEINTRESOURCE(IDR_TEST_COMCTL6_MANIFEST);
+            return ::CreateActCtx(&ctx);
+        }
+
         HANDLE m_hActCtx;
         ULONG_PTR m_ulCookie = 0;
-        BOOL m_bActive = FALSE;
+        BOOL m_bActive;
     };
 
     struct ListKind
@@ -2158,7 +2163,7 @@ TEST_P(LastErrorTable, MessagesLeaveTheErrorAsTheListBoxLeftIt)
 
     // Messages the list box answers without touching the error keep the caller's.
     EXPECT_EQ(ErrorAfter(hPlain, LB_GETCOUNT), kCallersError);
-    for (UINT nMsg : { LB_GETCOUNT, LB_GETCURSEL, WM_GETDLGCODE })
+    for (UINT nMsg : { static_cast<UINT>(LB_GETCOUNT), static_cast<UINT>(LB_GETCURSEL), static_cast<UINT>(WM_GETDLGCODE) })
         EXPECT_EQ(ErrorAfter(hList, nMsg), ErrorAfter(hPlain, nMsg)) << "message 0x" << std::hex << nMsg;
     // A request the list box refuses (a count for a list that keeps its own items): the system's
     // list box reports an error of its own, common controls 6's leaves the caller's.
@@ -2185,7 +2190,7 @@ INSTANTIATE_TEST_SUITE_P(
         LastErrorCase{ "ComCtl6Subclassed", { true, false }, Attachment::Subclassed },
         LastErrorCase{ "ComCtl6Handlers", { true, false }, Attachment::Handlers },
         LastErrorCase{ "ComCtl6LetGo", { true, false }, Attachment::LetGo }),
-    [](const ::testing::TestParamInfo<LastErrorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LastErrorCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Long items read back through CListBox, whatever the list box's character set
@@ -2277,7 +2282,7 @@ INSTANTIATE_TEST_SUITE_P(
         LongTextCase{ { true, true }, 600 }, LongTextCase{ { true, true }, 5000 },
         LongTextCase{ { false, false }, 600 }, LongTextCase{ { false, false }, 5000 },
         LongTextCase{ { false, true }, 600 }, LongTextCase{ { false, true }, 5000 }),
-    [](const ::testing::TestParamInfo<LongTextCase>& info) { return LongTextName(info.param); });
+    [](const ::testing::TestParamInfo<LongTextCase>& p) { return LongTextName(p.param); });
 
 // ---------------------------------------------------------------------------------------------
 // WM_NOTIFY: ON_NOTIFY and ON_NOTIFY_RANGE in the parent, ON_NOTIFY_REFLECT(_EX) in the child
@@ -2325,7 +2330,7 @@ namespace
             << call.code << std::dec << " payload " << call.nPayload << " result before " << call.lResultBefore;
     }
 
-    NotifyCall Seen(const char* pszWho, NMHDR* pNMHDR, LRESULT* pResult)
+    NotifyCall Seen(const char* pszWho, NMHDR* pNMHDR, const LRESULT* pResult)
     {
         return NotifyCall{ pszWho, pNMHDR->hwndFrom, pNMHDR->idFrom, pNMHDR->code,
                            reinterpret_cast<NMTEST*>(pNMHDR)->nPayload, *pResult };
@@ -2472,4 +2477,4 @@ INSTANTIATE_TEST_SUITE_P(
         NotifyCase{ "RangeMissesAnIdOutsideIt", IDC_TEST_SHORTLIST, NM_TEST_RANGE, {}, 0 },
         NotifyCase{ "CodeInNoMap", IDC_TEST_LABEL, NM_TEST_UNMAPPED, {}, 0 },
         NotifyCase{ "ParentsCodeFromAnotherControl", IDC_TEST_APPLY, NM_TEST_PARENT, {}, 0 }),
-    [](const ::testing::TestParamInfo<NotifyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NotifyCase>& p) { return std::string(p.param.name); });

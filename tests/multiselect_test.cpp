@@ -101,7 +101,7 @@ protected:
             TCHAR sz[16];
             wsprintf(sz, _T("%d"), nBase + n);
             const int nIndex = static_cast<int>(::SendMessage(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(sz)));
-            ::SendMessage(hList, LB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(nBase + n));
+            ::SendMessage(hList, LB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(nBase) + n);
         }
     }
 
@@ -216,6 +216,7 @@ protected:
     static std::vector<int> Moved(std::vector<int> order, const std::vector<int>& from, int onto)
     {
         std::vector<int> block;
+        block.reserve(from.size());
         for (int i : from)
             block.push_back(order[static_cast<size_t>(i)]);
         // In front of one of the block's own items: in front of the next item that stays.
@@ -231,6 +232,7 @@ protected:
     static std::vector<int> Range(int nFirst, int nCount)
     {
         std::vector<int> items;
+        items.reserve(static_cast<size_t>(nCount));
         for (int i = 0; i < nCount; ++i)
             items.push_back(nFirst + i);
         return items;
@@ -322,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, BlockTable, ::testing::Values(
     BlockCase{ "Shift, a run, down", { 2, 3, 4 }, true, 2, 8 },
     BlockCase{ "Shift, a run, up", { 6, 7, 8, 9 }, true, 9, 1 },
     BlockCase{ "scattered, dropped on one of its own", { 1, 4, 6 }, false, 1, 4 }),
-    [](const ::testing::TestParamInfo<BlockCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<BlockCase>& p) { return "Case" + std::to_string(p.index); });
 
 TEST_F(MultiFixture, ADropThatChangesNothingMovesNothing)
 {

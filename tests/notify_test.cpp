@@ -91,7 +91,7 @@ protected:
             TCHAR sz[16];
             wsprintf(sz, _T("%c%d"), chPrefix, n);
             const int nIndex = static_cast<int>(::SendMessage(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(sz)));
-            ::SendMessage(hList, LB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(nDataBase + n));
+            ::SendMessage(hList, LB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(nDataBase) + n);
         }
     }
 
@@ -305,21 +305,21 @@ TEST_P(CancelTable, TellsWhyNothingMoved)
 INSTANTIATE_TEST_SUITE_P(Ends, CancelTable, ::testing::Values(
     CancelCase{ "Esc", DDLR_ESCAPE, [](NotifyFixture&) { RealKey(VK_ESCAPE); } },
     CancelCase{ "the right button", DDLR_RBUTTON, [](NotifyFixture& f) {
-        auto& t = static_cast<CancelTable&>(f);
-        t.Send(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, t.Available(), PointInItem(t.Available(), 5));
-        t.Send(WM_RBUTTONUP, MK_LBUTTON, t.Available(), PointInItem(t.Available(), 5));
-        t.Send(WM_LBUTTONUP, 0, t.Available(), PointInItem(t.Available(), 5));
+        auto& host = static_cast<CancelTable&>(f);
+        host.Send(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, host.Available(), PointInItem(host.Available(), 5));
+        host.Send(WM_RBUTTONUP, MK_LBUTTON, host.Available(), PointInItem(host.Available(), 5));
+        host.Send(WM_LBUTTONUP, 0, host.Available(), PointInItem(host.Available(), 5));
     } },
     CancelCase{ "a release outside", DDLR_OUTSIDE, [](NotifyFixture& f) {
-        auto& t = static_cast<CancelTable&>(f);
+        auto& host = static_cast<CancelTable&>(f);
         RECT rect;
-        ::GetClientRect(t.Available(), &rect);
-        t.Send(WM_LBUTTONUP, 0, t.Available(), POINT{ rect.right / 2, rect.bottom + 60 });
+        ::GetClientRect(host.Available(), &rect);
+        host.Send(WM_LBUTTONUP, 0, host.Available(), POINT{ rect.right / 2, rect.bottom + 60 });
     } },
     CancelCase{ "a release where it stands", DDLR_INPLACE, [](NotifyFixture& f) {
-        auto& t = static_cast<CancelTable&>(f);
-        t.MoveOver(t.Available(), 2);
-        t.ReleaseOver(t.Available(), 2);
+        auto& host = static_cast<CancelTable&>(f);
+        host.MoveOver(host.Available(), 2);
+        host.ReleaseOver(host.Available(), 2);
     } },
     CancelCase{ "the focus lost", DDLR_FOCUSLOST, [](NotifyFixture& f) {
         ::SetFocus(static_cast<CancelTable&>(f).Shown());
@@ -331,10 +331,10 @@ INSTANTIATE_TEST_SUITE_P(Ends, CancelTable, ::testing::Values(
     CancelCase{ "its item deleted", DDLR_ITEMGONE, [](NotifyFixture& f) {
         ::SendMessage(static_cast<CancelTable&>(f).Available(), LB_DELETESTRING, 2, 0);
     } }),
-    [](const ::testing::TestParamInfo<CancelCase>& info) {
+    [](const ::testing::TestParamInfo<CancelCase>& p) {
         std::string name;
-        for (const char* p = info.param.name; *p != '\0'; ++p)
-            name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* pch = p.param.name; *pch != '\0'; ++pch)
+            name += isalnum(static_cast<unsigned char>(*pch)) ? *pch : '_';
         return name;
     });
 
@@ -554,7 +554,7 @@ INSTANTIATE_TEST_SUITE_P(Handlers, ActTable, ::testing::Values(
     ActCase{ "modal_in_begindrag", DDLN_BEGINDRAG, actModalLoop },
     ActCase{ "modal_in_candrop", DDLN_CANDROP, actModalLoop },
     ActCase{ "modal_in_moved", DDLN_MOVED, actModalLoop }),
-    [](const ::testing::TestParamInfo<ActCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ActCase>& p) { return std::string(p.param.name); });
 
 // A derived class decides without its parent: the virtual functions are the notifications'
 // default implementations.
@@ -600,6 +600,7 @@ TEST(NotifyDerived, ADerivedListKeepsItsFirstItemFirstWithoutItsParent)
     drag(3, 0);   // nothing may go in front of it
     drag(4, 2);   // anything else moves
     std::vector<DWORD_PTR> data;
+    data.reserve(static_cast<size_t>(list.GetCount()));
     for (int n = 0; n < list.GetCount(); ++n)
         data.push_back(list.GetItemData(n));
     EXPECT_EQ(data, (std::vector<DWORD_PTR>{ 0, 1, 4, 2, 3, 5 }));

@@ -23,15 +23,15 @@ public:
     }
 
 private:
-    // A window program has a standard output only when whoever started it gave it one.
-    static void WriteResult(const CString& strLine)
+    // A window program has a standard output only when whoever started it gave it one. The
+    // program is ANSI: the line goes out in the ANSI code page.
+    static void WriteResult(const CStringA& strLine)
     {
         const HANDLE hOut = ::GetStdHandle(STD_OUTPUT_HANDLE);
         if (hOut == NULL || hOut == INVALID_HANDLE_VALUE)
             return;
-        const CStringA strText(strLine);
         DWORD dwWritten = 0;
-        ::WriteFile(hOut, static_cast<LPCSTR>(strText), static_cast<DWORD>(strText.GetLength()), &dwWritten, NULL);
+        ::WriteFile(hOut, static_cast<LPCSTR>(strLine), static_cast<DWORD>(strLine.GetLength()), &dwWritten, NULL);
     }
 };
 

@@ -22,7 +22,7 @@ BEGIN_MESSAGE_MAP(CChooserDlg, CDialog)
 END_MESSAGE_MAP()
 
 CChooserDlg::CChooserDlg(CWnd* pParent)
-    : CDialog(CChooserDlg::IDD, pParent), m_nShown(0)
+    : CDialog(CChooserDlg::IDD, pParent), m_anShown(), m_nShown(0)
 {
 }
 
