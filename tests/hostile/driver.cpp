@@ -235,6 +235,7 @@ namespace hostile
             bHeard[i] = false;
             nHeardSel[i] = LB_ERR;
             heardSelected[i].clear();
+            abOrphaned[i] = false;
         }
         dlg.commands.clear();
         dlg.selections.clear();
@@ -426,6 +427,7 @@ namespace hostile
             before.anSel[i] = Sel(i);
             before.selected[i] = Selected(i);
             before.anCaret[i] = Caret(i);
+            before.anAnchor[i] = static_cast<int>(Ask(i, LB_GETANCHORINDEX));
             before.anTop[i] = Top(i);
             before.anPick[i] = dlg.lists[i].DragIndex();
             before.anDrop[i] = dlg.lists[i].DropIndex();

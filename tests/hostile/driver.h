@@ -276,6 +276,7 @@ namespace hostile
         int anSel[kMaxLists] = {};
         std::vector<int> selected[kMaxLists];   // every selected item
         int anCaret[kMaxLists] = {};
+        int anAnchor[kMaxLists] = {};   // LB_GETANCHORINDEX
         int anTop[kMaxLists] = {};
         int anPick[kMaxLists] = {};  // DragIndex
         int anDrop[kMaxLists] = {};
@@ -442,6 +443,7 @@ namespace hostile
         bool bHeard[kMaxLists] = {};            // the parent has received an LBN_SELCHANGE from list i
         int nHeardSel[kMaxLists] = {};          // the selection the last one announced
         std::vector<int> heardSelected[kMaxLists];   // every item it named selected
+        bool abOrphaned[kMaxLists] = {};        // list i's own drag-select lost its capture, and may go on
         std::string strRoute;                   // where the event went, for the history
         std::vector<std::string> violations;
         std::vector<std::string> staleTicks;

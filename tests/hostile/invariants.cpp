@@ -193,6 +193,17 @@ namespace hostile
             // box announces the press's selection at its button-up only, which now goes
             // elsewhere. That is the list box's way with or without the control.
             bHeard[nTracking] = false;
+            // A list box of several selections whose drag-select has its scroll timer running
+            // goes on extending the selection on that timer, unannounced, after the capture is
+            // gone: until its next press the parent cannot know its selection.
+            abOrphaned[nTracking] = Multi(nTracking);
+        }
+        for (int i = 0; i < Lists(); ++i)
+        {
+            if ((e.kind == Kind::Down || e.kind == Kind::DblClk) && out.hTo == hLists[i])
+                abOrphaned[i] = false;
+            if (abOrphaned[i])
+                bHeard[i] = false;
         }
         const bool bDialogClosed = !::IsWindowVisible(dlg.m_hWnd);
         if (bDialogClosed)
@@ -504,13 +515,15 @@ namespace hostile
                     why << "Ctrl+press on item " << k << " of the " << ListName(nTo) << ": selected " << Join(now)
                         << ", not " << Join(toggled) << "; ";
             }
-            else if (nKeys == MK_SHIFT)
+            else if (nKeys == MK_SHIFT && before.anAnchor[nTo] >= 0 && before.anAnchor[nTo] < Count(nTo))
             {
-                const bool bRange = !now.empty() && now.back() - now.front() + 1 == static_cast<int>(now.size()) &&
-                                    std::find(now.begin(), now.end(), k) != now.end();
-                if (!bRange)
-                    why << "Shift+press on item " << k << " of the " << ListName(nTo) << ": selected " << Join(now)
-                        << ", not a range with it; ";
+                // From the anchor to the pressed item, and nothing else.
+                std::vector<int> range;
+                for (int n = std::min(before.anAnchor[nTo], k); n <= std::max(before.anAnchor[nTo], k); ++n)
+                    range.push_back(n);
+                if (now != range)
+                    why << "Shift+press on item " << k << " of the " << ListName(nTo) << " (anchor " << before.anAnchor[nTo]
+                        << "): selected " << Join(now) << ", not " << Join(range) << "; ";
             }
             ++stats.nKeyFlagChecks;
         }
