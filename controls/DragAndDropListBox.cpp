@@ -695,10 +695,12 @@ void CDragAndDropListBox::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags)
 {
+    // With the button held on the list (a pick, or the list box's own drag-select, whose timer
+    // would move the selection on right after the move) no key moves items.
+    const BOOL bButtonHeld = m_drag.IsPicked() || ::GetCapture() == m_hWnd;
     // Alt+Left and Alt+Right give the selected item to the partner on that side; without one
     // they stay the list box's.
-    if ((nChar == VK_LEFT || nChar == VK_RIGHT) && (nFlags & KF_ALTDOWN) != 0 && CanReorder() &&
-        !m_drag.IsPicked())
+    if ((nChar == VK_LEFT || nChar == VK_RIGHT) && (nFlags & KF_ALTDOWN) != 0 && CanReorder() && !bButtonHeld)
     {
         CDropPartner* pTarget = m_partners.PartnerOnSide(nChar == VK_LEFT ? -1 : +1);
         CFixedArray<int> block;
@@ -718,7 +720,7 @@ void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags
     // Alt+Up and Alt+Down: the list box gives them no meaning of its own.
     if ((nChar == VK_UP || nChar == VK_DOWN) && (nFlags & KF_ALTDOWN) != 0 && CanReorder())
     {
-        if (!m_drag.IsPicked())
+        if (!bButtonHeld)
             MoveSelectedItems(nChar == VK_UP ? -1 : +1);
         return;
     }
