@@ -698,7 +698,7 @@ namespace hostile
             // handled, for whoever asks GetKeyState.
             const UINT nKeys = e.nFlags & (MK_CONTROL | MK_SHIFT);
             BYTE abKeys[256] = {};
-            const bool bKeys = nKeys != 0 && !std::getenv("MARLOWICK_NO_KEYSTATE") && ::GetKeyboardState(abKeys);
+            const bool bKeys = nKeys != 0 && ::GetKeyboardState(abKeys);
             if (bKeys)
             {
                 BYTE abHeld[256];
@@ -1032,6 +1032,13 @@ namespace hostile
            << stats.nRecreated << ", real double-click drags " << stats.nRealDoubleClicks;
         if (GetParam().partnership == Partnership::Changing)
             os << ", partnerships changed " << stats.nRepartners;
+        if (GetParam().pMix->nRefuse > 0)
+            os << ", questions answered " << stats.nQuestions << " (refused " << stats.nRefusals << ": drags "
+               << stats.nRefusedDrags << ", releases on refused places " << stats.nRefusedDrops << ")";
+        if (!GetParam().pMix->handlerCodes.empty())
+            os << ", handlers acting inside a notification " << stats.nNotifyActs;
+        if (Multi(0))
+            os << ", several items at once " << stats.nBlockMoves << ", Ctrl/Shift presses checked " << stats.nKeyFlagChecks;
         for (const auto& other : stats.otherTimers)
             os << ", list box timer " << other.first << " x" << other.second;
         std::printf("[ hostile  ] %s\n", os.str().c_str());
@@ -1050,6 +1057,19 @@ namespace hostile
             {
                 EXPECT_GT(stats.nOverPartner, 0);
                 EXPECT_GT(stats.nTransfers + stats.nKeyTransfers, 0);
+            }
+            if (GetParam().pMix->nRefuse > 0)
+            {
+                EXPECT_GT(stats.nRefusedDrags, 0);
+            }
+            if (Multi(0))
+            {
+                // Most blocks fail to go in whole where insertions fail.
+                if (!GetParam().bFailInserts)
+                {
+                    EXPECT_GT(stats.nBlockMoves, 0);
+                }
+                EXPECT_GT(stats.nKeyFlagChecks, 0);
             }
         }
     }

@@ -373,7 +373,8 @@ namespace hostile
             if (!bActed)
                 CheckCancelAnnouncements(out.nCommands, nDragger, why);
         }
-        else if (e.kind == Kind::AltKey && out.nKeyList != -1 && before.anPick[out.nKeyList] == -1)
+        else if (e.kind == Kind::AltKey && out.nKeyList != -1 && before.anPick[out.nKeyList] == -1 &&
+                 before.hCapture != hLists[out.nKeyList])
         {
             const int nX = out.nKeyList;
             const int nFrom = before.anSel[nX];
@@ -447,8 +448,9 @@ namespace hostile
             }
             else
             {
-                // Deliberate: with nothing picked, Alt+Up and Alt+Down move the selected item one
-                // place, if there is a place to go and the list box takes the copy.
+                // Deliberate: with nothing picked and the button not held on the list, Alt+Up and
+                // Alt+Down move the selected item one place, if there is a place to go and the
+                // list box takes the copy.
                 const int nTo = nFrom + (e.wParam == VK_UP ? -1 : +1);
                 const bool bFailed = nFailedInserts[nX] != before.anFailed[nX];
                 const bool bPlace = nFrom != LB_ERR && nTo >= 0 && nTo < static_cast<int>(predicted[nX].size());
