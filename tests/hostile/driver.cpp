@@ -525,9 +525,9 @@ namespace hostile
         const int nList = ListOf(nm.hdr.hwndFrom);
         const unsigned nRefuse = GetParam().pMix->nRefuse;
         bLastRefused = false;
-        if (nList == -1 || nRefuse == 0)
+        if (nList == -1)
             return 0;
-        const bool bRefuse = refuseRng() % 100 < nRefuse;
+        const bool bRefuse = nRefuse > 0 && refuseRng() % 100 < nRefuse;
         bLastRefused = bRefuse;
         const bool bKeyboard = (nm.uFlags & DDLF_KEYBOARD) != 0;
         ++stats.nQuestions;

@@ -402,6 +402,7 @@ namespace hostile
         void CheckBlock(int i, const std::vector<int>& block, int nPressed, const char* pszWhat, std::ostream& why) const;
         // Where the parent refused the drop of the drag under way: the marker list i shows then.
         bool RefusedAt(int i, int nDropIndex) const;
+        bool AllowedAt(int i, int nDropIndex) const;
         void ExpectRefusedCancel(int nS, const char* pszWhat, std::ostream& why);
         RECT MarkerOf(int i) const;
 

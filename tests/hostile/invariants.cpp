@@ -193,10 +193,14 @@ namespace hostile
             // box announces the press's selection at its button-up only, which now goes
             // elsewhere. That is the list box's way with or without the control.
             bHeard[nTracking] = false;
-            // A list box of several selections whose drag-select has its scroll timer running
-            // goes on extending the selection on that timer, unannounced, after the capture is
-            // gone: until its next press the parent cannot know its selection.
-            abOrphaned[nTracking] = Multi(nTracking);
+        }
+        if (nTracking != -1 && nTracking != before.nDragger && Multi(nTracking) && ::GetCapture() != before.hCapture &&
+            !(e.kind == Kind::Up && out.hTo == before.hCapture))
+        {
+            // A list box of several selections whose drag-select lost its capture goes on
+            // extending the selection on its scroll timer, unannounced: until its next press the
+            // parent cannot know its selection, nor the list keep the one a move gave it.
+            abOrphaned[nTracking] = true;
         }
         for (int i = 0; i < Lists(); ++i)
         {
@@ -263,7 +267,9 @@ namespace hostile
                 // The parent is asked where the drop would move something; a single item also in
                 // front of the next one, where it lands in its own place.
                 const bool bAsked = block.size() > 1 ? bMoves : nP != nD;
-                const bool bRefused = bAsked && RefusedAt(nS, nP);
+                // A block drops only where the parent agreed; the place its drag starts on, which
+                // is not asked about, cancels as a refused one.
+                const bool bRefused = bAsked && (block.size() > 1 ? !AllowedAt(nS, nP) : RefusedAt(nS, nP));
                 for (int nId : block)
                 {
                     if (std::find(predicted[nS].begin(), predicted[nS].end(), nId) == predicted[nS].end())
@@ -397,9 +403,9 @@ namespace hostile
                                          block.begin(), block.end());
                     ++stats.nKeyTransfers;
                     stats.nBlockMoves += block.size() > 1;
-                    if (!bActed && !bRefilled[nT] && Multi(nT))
+                    if (!bActed && !bRefilled[nT] && Multi(nT) && !abOrphaned[nT])
                         CheckBlock(nT, block, block[0], "Alt+Left/Right", why);
-                    if (!bActed)
+                    if (!bActed && !abOrphaned[nT] && !abOrphaned[nX])
                         CheckAnnouncements(out.nCommands, std::vector<int>{ nT, nX }, "the transfer by key", why);
                 }
                 else if (!Multi(nX) && nT != -1 && bSide && before.abGave[nX] && before.abTook[nT] && nFrom != LB_ERR &&
@@ -439,10 +445,10 @@ namespace hostile
                     predicted[nX] = MoveBlock(predicted[nX], block, nInFrontOf);
                     ++stats.nKeyMoves;
                     stats.nBlockMoves += block.size() > 1;
-                    if (!bActed)
+                    if (!bActed && !abOrphaned[nX])
                         CheckBlock(nX, block, nPressed, "Alt+Up/Down", why);
                 }
-                if (bPlace && !bActed)
+                if (bPlace && !bActed && !abOrphaned[nX])
                     CheckAnnouncements(out.nCommands, bFailed || bKeyRefused ? std::vector<int>{} : std::vector<int>{ nX },
                                        "the move by key", why);
             }
@@ -601,7 +607,7 @@ namespace hostile
             case Kind::Escape:
                 if (out.nKeyList == nDragger && bStillDragging)
                     why << "Esc did not cancel the drag; ";
-                if (out.nKeyList == nDragger && (CancelledSince(dlg.commands, out.nCommands) || bDialogClosed))
+                if (out.nKeyList == nDragger && !bActedInNotify && (CancelledSince(dlg.commands, out.nCommands) || bDialogClosed))
                     why << "Esc during a drag reached the dialog (IDCANCEL); ";
                 break;
             default:
@@ -797,6 +803,11 @@ namespace hostile
             why << pszWhat << " on a refused place: no DDLN_DRAGCANCELLED with DDLR_REFUSED from the " << ListName(nS) << "; ";
     }
 
+    bool HostileDriver::AllowedAt(int i, int nDropIndex) const
+    {
+        return dropAnswers[i].bValid && dropAnswers[i].iTarget == nDropIndex && !dropAnswers[i].bRefused;
+    }
+
     bool HostileDriver::RefusedAt(int i, int nDropIndex) const
     {
         return dropAnswers[i].bValid && dropAnswers[i].iTarget == nDropIndex && dropAnswers[i].bRefused;
@@ -835,9 +846,10 @@ namespace hostile
         const int nDrop = list.DropIndex();
         if (list.Captured())
         {
-            if (list.DragIndex() == -1 || nDrop == list.DragIndex())
+            const bool bBlock = Multi(i) && dragBlock[i].size() > 1;
+            if (list.DragIndex() == -1 || (!bBlock && nDrop == list.DragIndex()))
                 return RECT{ 0, 0, 0, 0 };
-            if (Multi(i) && dragBlock[i].size() > 1)
+            if (bBlock)
             {
                 // A block of neighbours dropped in front of one of its own or of the next item
                 // stays where it is.
@@ -851,6 +863,10 @@ namespace hostile
                 if (at.back() - at.front() + 1 == static_cast<int>(at.size()) && nAt >= at.front() && nAt <= at.back() + 1)
                     return RECT{ 0, 0, 0, 0 };
             }
+            // A block shows its marker only where the parent was asked and agreed: the place its
+            // drag starts on is not asked about.
+            if (bBlock)
+                return AllowedAt(i, nDrop) ? MarkerRectAt(hLists[i], nDrop) : RECT{ 0, 0, 0, 0 };
             return RefusedAt(i, nDrop) ? RECT{ 0, 0, 0, 0 } : MarkerRectAt(hLists[i], nDrop);
         }
         if (nDrop != -1 && !RefusedAt(i, nDrop))
