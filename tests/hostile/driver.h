@@ -7,7 +7,9 @@
 //
 // A new run is a DriverConfig in cases.cpp (a dialog template with its lists, a Mix of events).
 // A new kind of event is a Kind, drawn in RandomEvent, played in Play, checked in CheckEvent; a
-// new thing a parent does is a Handler, done in OnParentCommand.
+// new thing a parent does is a Handler, done in Act, inside LBN_SELCHANGE or, as the mix says, any
+// of the control's notifications. The parent answers the control's questions (AnswerQuestion,
+// refusing as often as the mix says) and keeps a model of its lists from the notifications alone.
 //
 // Each run is seeded; a failure prints the seed, the event index and the events that led up to it.
 // Replay one seed with MARLOWICK_SEED=<seed> and --gtest_filter=<the run's name>. Real timer ticks

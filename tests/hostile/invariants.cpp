@@ -194,18 +194,24 @@ namespace hostile
             // elsewhere. That is the list box's way with or without the control.
             bHeard[nTracking] = false;
         }
-        if (nTracking != -1 && nTracking != before.nDragger && Multi(nTracking) && ::GetCapture() != before.hCapture &&
+        const Mix& mix = *GetParam().pMix;
+        const bool bDeciding = mix.nRefuse > 0 || !mix.handlerCodes.empty();
+        if (bDeciding && nTracking != -1 && nTracking != before.nDragger && ::GetCapture() != before.hCapture &&
             !(e.kind == Kind::Up && out.hTo == before.hCapture))
         {
-            // A list box of several selections whose drag-select lost its capture goes on
-            // extending the selection on its scroll timer, unannounced: until its next press the
-            // parent cannot know its selection, nor the list keep the one a move gave it.
+            // This list box's drag-select, its capture lost, goes on selecting on its scroll
+            // timer, unannounced, with or without the control: until the list box itself gets a
+            // press or a release the parent cannot know its selection, nor the list keep the one
+            // a move gave it, nor stay still at rest.
             abOrphaned[nTracking] = true;
         }
         for (int i = 0; i < Lists(); ++i)
         {
-            if ((e.kind == Kind::Down || e.kind == Kind::DblClk) && out.hTo == hLists[i])
-                abOrphaned[i] = false;
+            for (const MSG& msg : dlg.recorders[i].messages)
+            {
+                if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK || msg.message == WM_LBUTTONUP)
+                    abOrphaned[i] = false;
+            }
             if (abOrphaned[i])
                 bHeard[i] = false;
         }
@@ -464,10 +470,10 @@ namespace hostile
                 {
                     std::swap(predicted[nX][static_cast<size_t>(nFrom)], predicted[nX][static_cast<size_t>(nTo)]);
                     ++stats.nKeyMoves;
-                    if (!bActed && Sel(nX) != nTo)
+                    if (!bActed && !abOrphaned[nX] && Sel(nX) != nTo)
                         why << "after Alt+" << KeyName(e.wParam) << " the selection is " << Sel(nX) << ", not " << nTo << "; ";
                 }
-                if (bPlace && !bActed)
+                if (bPlace && !bActed && !abOrphaned[nX])
                     CheckAnnouncements(out.nCommands, bFailed || bKeyRefused ? std::vector<int>{} : std::vector<int>{ nX },
                                        "the move by key", why);
             }
@@ -545,6 +551,8 @@ namespace hostile
             ++stats.nIdlePumps;
             for (int i = 0; i < Lists(); ++i)
             {
+                if (abOrphaned[i])
+                    continue;
                 if (Top(i) != before.anTop[i] || Sel(i) != before.anSel[i] || Selected(i) != before.selected[i])
                     why << "the " << ListName(i) << " at rest changed by itself: top " << before.anTop[i] << " -> "
                         << Top(i) << ", selection " << before.anSel[i] << " -> " << Sel(i) << "; ";
