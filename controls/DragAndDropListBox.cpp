@@ -28,7 +28,7 @@ BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
 END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
-    : m_scroller(*this), m_marker(*this), m_partners(*this), m_bMovingItem(FALSE)
+    : m_scroller(*this), m_marker(*this), m_partners(*this), m_bMovingItem(FALSE), m_pGivenData(NULL)
 {
 }
 
@@ -585,6 +585,9 @@ void CDragAndDropListBox::EndDrag()
 BOOL CDragAndDropListBox::CancelDrag(UINT uReason)
 {
     const BOOL bDrag = m_drag.IsCaptured();
+    // A press kept from the list box holds the capture the control took for it; the list box,
+    // which never saw the press, would not let it go at the button-up.
+    const BOOL bWithheld = m_drag.IsPicked() && m_drag.IsPressWithheld();
     // The indexes as they stood: the notification names the items, the session is reset.
     CFixedArray<int> block;
     const CDraggedItems items = m_drag.CopyItems(*this, block);
@@ -602,6 +605,8 @@ BOOL CDragAndDropListBox::CancelDrag(UINT uReason)
         UpdateWindow();
     }
     EndDrag();
+    if (bWithheld && GetCapture() == this)
+        ::ReleaseCapture();
     return !bDrag || uReason == 0 || NotifyDragCancelled(items, uReason);
 }
 
@@ -708,10 +713,12 @@ void CDragAndDropListBox::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags)
 {
+    // With the button held on the list (a pick, or the list box's own drag-select, whose timer
+    // would move the selection on right after the move) no key moves items.
+    const BOOL bButtonHeld = m_drag.IsPicked() || ::GetCapture() == m_hWnd;
     // Alt+Left and Alt+Right give the selected item to the partner on that side; without one
     // they stay the list box's.
-    if ((nChar == VK_LEFT || nChar == VK_RIGHT) && (nFlags & KF_ALTDOWN) != 0 && CanReorder() &&
-        !m_drag.IsPicked())
+    if ((nChar == VK_LEFT || nChar == VK_RIGHT) && (nFlags & KF_ALTDOWN) != 0 && CanReorder() && !bButtonHeld)
     {
         CDropPartner* pTarget = m_partners.PartnerOnSide(nChar == VK_LEFT ? -1 : +1);
         CFixedArray<int> block;
@@ -731,7 +738,7 @@ void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags
     // Alt+Up and Alt+Down: the list box gives them no meaning of its own.
     if ((nChar == VK_UP || nChar == VK_DOWN) && (nFlags & KF_ALTDOWN) != 0 && CanReorder())
     {
-        if (!m_drag.IsPicked())
+        if (!bButtonHeld)
             MoveSelectedItems(nChar == VK_UP ? -1 : +1);
         return;
     }
@@ -1018,14 +1025,22 @@ void CDragAndDropListBox::GiveItems(const CDraggedItems& items, CDropPartner& ta
             OnDragCancelled(items, DDLR_FAILED);
         return;
     }
+    // The items' data as they arrived: the partner's parent may change its list when it is told.
+    CFixedArray<DWORD_PTR> given;
+    const BOOL bGiven = given.SetSize(items.nCount);
+    for (int i = 0; bGiven && i < items.nCount; ++i)
+        given[i] = list.GetItemData(nNew + i);
     // Both lists changed: the one that took the items tells its parent first.
     if (targetCallOut.IsAlive())
         target.AnnounceTakenItems(items, nNew, uFlags);
     if (!callOut.IsAlive())
         return;
+    m_pGivenData = bGiven ? given.GetData() : NULL;
     OnItemsGiven(items, targetCallOut.IsAlive() ? &list : NULL, nNew, uFlags);
-    if (callOut.IsAlive())
-        NotifySelChange();
+    if (!callOut.IsAlive())
+        return;
+    m_pGivenData = NULL;
+    NotifySelChange();
 }
 
 BOOL CDragAndDropListBox::AllowsKeyboardMove(const CDraggedItems& items, CDropPartner* pTarget, int nTo)
@@ -1160,7 +1175,10 @@ LRESULT CDragAndDropListBox::SendDragNotify(UINT nCode, const CDraggedItems& ite
     ::ZeroMemory(&nm, sizeof(nm));
     for (int i = 0; i < items.nCount; ++i)
     {
-        data[i] = pDataList != NULL ? pDataList->GetItemData(nDataFirst < 0 ? items.pnItems[i] : nDataFirst + i) : 0;
+        if (nCode == DDLN_GIVEN && m_pGivenData != NULL)
+            data[i] = m_pGivenData[i];
+        else
+            data[i] = pDataList != NULL ? pDataList->GetItemData(nDataFirst < 0 ? items.pnItems[i] : nDataFirst + i) : 0;
         if (items.pnItems[i] == items.nItem)
             nm.dwItemData = data[i];
     }
@@ -1201,7 +1219,7 @@ void CDragAndDropListBox::OnItemsTaken(const CDraggedItems& items, int nTo, UINT
 
 void CDragAndDropListBox::OnItemsGiven(const CDraggedItems& items, CListBox* pTarget, int nTo, UINT uFlags)
 {
-    // The items are gone from here; their data travels with them (none if the partner is gone).
+    // The items are gone from here; their data travels with them, as it was when they arrived.
     SendDragNotify(DDLN_GIVEN, items, pTarget, nTo, pTarget != NULL ? pTarget->m_hWnd : NULL, nTo, uFlags);
 }
 

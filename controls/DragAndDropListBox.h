@@ -218,4 +218,5 @@ private:
     CPartnerLink m_partners;
     CDropTargetRole m_target;
     BOOL m_bMovingItem;   // the control's own insertion and deletion of a move are under way
+    const DWORD_PTR* m_pGivenData;   // while DDLN_GIVEN is sent: the given items' data as they arrived
 };

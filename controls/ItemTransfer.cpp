@@ -177,6 +177,12 @@ int GiveItems(CListBox& from, CCallOut& fromAlive, const int* pnFrom, int nCount
     SelectBlock(to, nNew, nCount, nNew);
     if (!bothAlive())
         return LB_ERR;
+    // Items inserted above the top row move every row in view without a repaint, and the
+    // selection then scrolls those stale rows: the list that took them paints itself anew too.
+    to.InvalidateRect(NULL, TRUE);
+    to.UpdateWindow();
+    if (!bothAlive())
+        return LB_ERR;
     // The list box repaints only the rows from the deleted one down, not the item its caret
     // moves to nor the rows an item above the top shifts: the list paints itself anew, once.
     from.SendMessage(WM_SETREDRAW, FALSE);

@@ -3,6 +3,8 @@
 
 // Dialog templates
 #define IDD_PARTNER_DIALOG      210   // two lists like the program's, side by side, and OK
+#define IDD_EXTENDED_DIALOG     211   // one list of several selections (LBS_EXTENDEDSEL), and OK
+#define IDD_EXTENDED_PARTNER_DIALOG 212   // two of them side by side, and OK
 
 // Controls
 #define IDC_LEFT_LIST           1200

@@ -15,6 +15,13 @@
 // partner and come back, releases over it and pointers beyond its top and bottom edges, the lists
 // hidden and shown, the partnership changed. Mouse input goes where the system sends it: to the
 // window holding the capture, else to the window under the pointer.
+//
+// A parent that decides: it refuses some drags and some drop places (DDLN_BEGINDRAG,
+// DDLN_CANDROP) at random, and its handlers act inside any notification of the control's, not
+// only inside LBN_SELCHANGE. Lists of several selections (LBS_EXTENDEDSEL), alone and partnered:
+// presses and moves with Ctrl and Shift, blocks dragged, moved by Alt+Up and Alt+Down and given
+// by Alt+Left and Alt+Right. Every run checks the parent's model of its lists, kept from the
+// notifications alone, against the lists after every event.
 #include "hostile/driver.h"
 #include "hostile_test_resource.h"
 
@@ -38,6 +45,7 @@ namespace
         { { Aim::Anywhere, 100 } },
         0,
         { Handler::FocusAway, Handler::Disable, Handler::Refill, Handler::EndDialog, Handler::DestroyDialog },
+        0, {},
     };
 
     // Two partnered lists: more presses on items, gestures that go over the partner, keys that
@@ -73,16 +81,66 @@ namespace
             // Most presses aim at an item, to pick it.
             60,
             handlers,
+            0, {},
         };
     }
 
     const Mix kPartnerMix = PartnerMix(false);
     const Mix kChangingPartnerMix = PartnerMix(true);
 
+    // The handlers of a deciding parent may act inside these as well as inside LBN_SELCHANGE.
+    const std::vector<UINT> kAllNotifications = { DDLN_BEGINDRAG, DDLN_CANDROP, DDLN_MOVED, DDLN_TAKEN, DDLN_GIVEN,
+                                                  DDLN_DRAGCANCELLED };
+
+    Mix Deciding(Mix mix, unsigned nRefuse)
+    {
+        mix.nRefuse = nRefuse;
+        mix.handlerCodes = kAllNotifications;
+        return mix;
+    }
+
+    const Mix kRefusingAloneMix = Deciding(kAloneMix, 20);
+    const Mix kRefusingPartnerMix = Deciding(PartnerMix(true), 20);
+
+    // Lists of several selections: presses and moves with Ctrl and Shift too, more presses on
+    // items (on selected ones they start a block's drag), Alt+Up and Alt+Down.
+    Mix ExtendedMix(bool bPartners, unsigned nRefuse)
+    {
+        Mix mix = bPartners ? PartnerMix(false) : kAloneMix;
+        std::vector<EventWeight> events;
+        for (const EventWeight& w : mix.events)
+        {
+            if (w.kind == Kind::Down)
+            {
+                events.push_back({ Kind::Down, w.nWeight - 50 });
+                events.push_back({ Kind::Down, 30, MK_CONTROL });
+                events.push_back({ Kind::Down, 20, MK_SHIFT });
+            }
+            else if (w.kind == Kind::Move)
+            {
+                events.push_back({ Kind::Move, w.nWeight - 20 });
+                events.push_back({ Kind::Move, 10, MK_CONTROL });
+                events.push_back({ Kind::Move, 10, MK_SHIFT });
+            }
+            else
+            {
+                events.push_back(w);
+            }
+        }
+        mix.events = events;
+        mix.nPressOnItem = 70;
+        return Deciding(mix, nRefuse);
+    }
+
+    const Mix kExtendedAloneMix = ExtendedMix(false, 10);
+    const Mix kExtendedPartnerMix = ExtendedMix(true, 15);
+
     // Bounds of the whole program: wall-clock time for each suite's runs together (the short
     // sequences take a few seconds more).
     RunBudget g_aloneBudget = { 55000, 8 };
     RunBudget g_partnerBudget = { 44000, 4 };
+    RunBudget g_decidingBudget = { 14000, 2 };
+    RunBudget g_extendedBudget = { 22000, 3 };
 
     // The program's list: 50 items, scrollable; or 6, a short list with room below it.
     DriverConfig Alone(const char* pszName, unsigned seed, int nItems, bool bFailInserts)
@@ -99,6 +157,29 @@ namespace
                              partnership, bFailInserts, Delivery::AsTheSystem,
                              partnership == Partnership::Changing ? &kChangingPartnerMix : &kPartnerMix,
                              2000, &g_partnerBudget };
+    }
+
+    DriverConfig Refusing(const char* pszName, unsigned seed, bool bPartners)
+    {
+        if (!bPartners)
+            return DriverConfig{ pszName, seed, IDD_MAIN_DIALOG, { { IDC_ITEM_LIST, "list", 50, 5 } }, Partnership::None,
+                                 false, Delivery::ToTheList, &kRefusingAloneMix, 2500, &g_decidingBudget };
+        return DriverConfig{ pszName, seed, IDD_PARTNER_DIALOG,
+                             { { IDC_LEFT_LIST, "left list", 30, 5 }, { IDC_RIGHT_LIST, "right list", 20, 5 } },
+                             Partnership::Changing, false, Delivery::AsTheSystem, &kRefusingPartnerMix, 2000,
+                             &g_decidingBudget };
+    }
+
+    DriverConfig Extended(const char* pszName, unsigned seed, int nLeft, int nRight, bool bFailInserts)
+    {
+        if (nRight < 0)
+            return DriverConfig{ pszName, seed, IDD_EXTENDED_DIALOG, { { IDC_LEFT_LIST, "list", nLeft, 4 } },
+                                 Partnership::None, bFailInserts, Delivery::ToTheList, &kExtendedAloneMix, 2500,
+                                 &g_extendedBudget };
+        return DriverConfig{ pszName, seed, IDD_EXTENDED_PARTNER_DIALOG,
+                             { { IDC_LEFT_LIST, "left list", nLeft, 5 }, { IDC_RIGHT_LIST, "right list", nRight, 5 } },
+                             Partnership::BothWays, bFailInserts, Delivery::AsTheSystem, &kExtendedPartnerMix, 2000,
+                             &g_extendedBudget };
     }
 
     std::string RunName(const ::testing::TestParamInfo<DriverConfig>& info) { return info.param.name; }
@@ -138,6 +219,35 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PartnerRun, ::testing::Values(
     Partnered("OneWay_2", 5150u, 8, 5, Partnership::LeftGivesOnly, false),
     Partnered("Changing_3", 86421u, 30, 0, Partnership::Changing, false),
     Partnered("BothWays_4_FailingInserts", 112358u, 6, 40, Partnership::BothWays, true)),
+    RunName);
+
+class DecidingParentRun : public HostileDriver
+{
+};
+
+TEST_P(DecidingParentRun, RefusalsAndHandlersInsideNotificationsKeepTheParentsModelTrue)
+{
+    Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DecidingParentRun, ::testing::Values(
+    Refusing("Alone_1", 60601u, false),
+    Refusing("Partnered_2", 70702u, true)),
+    RunName);
+
+class SeveralSelectionsRun : public HostileDriver
+{
+};
+
+TEST_P(SeveralSelectionsRun, BlocksMoveWholeAfterEveryEvent)
+{
+    Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeveralSelectionsRun, ::testing::Values(
+    Extended("Alone_1", 80803u, 30, -1, false),
+    Extended("Partnered_2", 90904u, 25, 15, false),
+    Extended("Partnered_3_FailingInserts", 10105u, 8, 30, true)),
     RunName);
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The driver: the dialog and its lists, the run loop, and each event played on the real windows.
 #include "hostile/driver.h"
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -100,9 +101,47 @@ namespace hostile
                 nCurSel = static_cast<int>(::SendMessageA(lists[i].m_hWnd, LB_GETCURSEL, 0, 0));
         }
         commands.push_back(Command{ wParam, lParam, nCurSel });
+        const HWND hFrom = reinterpret_cast<HWND>(lParam);
+        bool bList = false;
+        for (size_t i = 0; i < ids.size(); ++i)
+            bList = bList || (hFrom != NULL && lists[i].m_hWnd == hFrom);
+        selections.push_back(bList ? SelectedItems(hFrom) : std::vector<int>());
+        if (bList && HIWORD(wParam) == LBN_SELCHANGE)
+            notes.OnSelChange(hFrom);
         if (onCommand)
             onCommand(wParam, lParam);
         return CDialog::OnCommand(wParam, lParam);
+    }
+
+    LRESULT CHostDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_NOTIFY)
+        {
+            const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+            if (vet && pHdr->code >= DDLN_FIRST && pHdr->code <= DDLN_LAST)
+                vet(*reinterpret_cast<const NMDRAGLISTBOX*>(lParam));
+            LRESULT lResult = 0;
+            if (notes.OnNotify(lParam, lResult))
+                return lResult;
+        }
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+
+    std::vector<int> CHostDlg::SelectedItems(HWND hList)
+    {
+        std::vector<int> selected;
+        const LRESULT nCount = ::SendMessageA(hList, LB_GETSELCOUNT, 0, 0);
+        if (nCount == LB_ERR)
+        {
+            const LRESULT nSel = ::SendMessageA(hList, LB_GETCURSEL, 0, 0);
+            if (nSel != LB_ERR)
+                selected.push_back(static_cast<int>(nSel));
+            return selected;
+        }
+        selected.resize(static_cast<size_t>(nCount));
+        if (nCount > 0)
+            ::SendMessageA(hList, LB_GETSELITEMS, static_cast<WPARAM>(nCount), reinterpret_cast<LPARAM>(selected.data()));
+        return selected;
     }
 
     HostileDriver::HostileDriver() : dlg(GetParam().nTemplate, IdsOf(GetParam()))
@@ -119,6 +158,9 @@ namespace hostile
         Open();
         ASSERT_FALSE(HasFatalFailure());
         dlg.onCommand = [this](WPARAM wParam, LPARAM lParam) { OnParentCommand(wParam, lParam); };
+        dlg.notes.answer = [this](const NMDRAGLISTBOX& nm) { return AnswerQuestion(nm); };
+        dlg.notes.onNotify = [this](const NMDRAGLISTBOX& nm) { OnParentNotify(nm); };
+        dlg.vet = [this](const NMDRAGLISTBOX& nm) { VetNotify(nm); };
 
         for (int i = 0; i < Lists(); ++i)
         {
@@ -146,6 +188,9 @@ namespace hostile
         for (MessageRecorder& recorder : dlg.recorders)
             recorder.filter = nullptr;
         dlg.onCommand = nullptr;
+        dlg.notes.answer = nullptr;
+        dlg.notes.onNotify = nullptr;
+        dlg.vet = nullptr;
         if (dlg.m_hWnd != NULL)
         {
             for (int i = 0; i < Lists(); ++i)
@@ -189,8 +234,20 @@ namespace hostile
             Measure(i);
             bHeard[i] = false;
             nHeardSel[i] = LB_ERR;
+            heardSelected[i].clear();
+            abOrphaned[i] = false;
         }
         dlg.commands.clear();
+        dlg.selections.clear();
+        // The parent knows what it put into its lists.
+        dlg.notes.events.clear();
+        dlg.notes.model.clear();
+        for (int i = 0; i < Lists(); ++i)
+        {
+            Track(i);
+            dragBlock[i].clear();
+            dropAnswers[i] = DropAnswer();
+        }
         nScanned = 0;
         bHeld = false;
         bWasOverPartner = false;
@@ -209,12 +266,53 @@ namespace hostile
     // The list emptied and filled with new items, through the list's window as a parent does.
     void HostileDriver::Refill(int i)
     {
+        std::ostringstream ignored;
+        const std::vector<int> before = ReadIds(i, ignored);
+        discarded.insert(discarded.end(), before.begin(), before.end());
         ::SendMessageA(hLists[i], LB_RESETCONTENT, 0, 0);
         refilled[i].clear();
         for (int n = 0; n < Spec(i).nItems; ++n)
             refilled[i].push_back(AddItem(i));
         bRefilled[i] = true;
         ++stats.nEdits;
+        Track(i);
+    }
+
+    void HostileDriver::Track(int i)
+    {
+        std::vector<DWORD_PTR>& model = dlg.notes.model[hLists[i]];
+        model.clear();
+        const int nCount = Count(i);
+        for (int n = 0; n < nCount; ++n)
+            model.push_back(static_cast<DWORD_PTR>(Ask(i, LB_GETITEMDATA, static_cast<WPARAM>(n))));
+    }
+
+    std::vector<int> HostileDriver::ModelIds(int i) const
+    {
+        std::vector<int> ids;
+        const auto it = dlg.notes.model.find(hLists[i]);
+        if (it != dlg.notes.model.end())
+        {
+            for (DWORD_PTR data : it->second)
+                ids.push_back(static_cast<int>(data) - 1000);
+        }
+        return ids;
+    }
+
+    std::vector<int> HostileDriver::Selected(int i) const
+    {
+        std::vector<int> selected;
+        const LRESULT nCount = Ask(i, LB_GETSELCOUNT);
+        if (nCount == LB_ERR)
+        {
+            if (Sel(i) != LB_ERR)
+                selected.push_back(Sel(i));
+            return selected;
+        }
+        selected.resize(static_cast<size_t>(nCount));
+        if (nCount > 0)
+            Ask(i, LB_GETSELITEMS, static_cast<WPARAM>(nCount), reinterpret_cast<LPARAM>(selected.data()));
+        return selected;
     }
 
     std::vector<int> HostileDriver::ReadIds(int i, std::ostream& why) const
@@ -327,6 +425,9 @@ namespace hostile
             before.abTook[i] = Takes(i);
             before.anFailed[i] = nFailedInserts[i];
             before.anSel[i] = Sel(i);
+            before.selected[i] = Selected(i);
+            before.anCaret[i] = Caret(i);
+            before.anAnchor[i] = static_cast<int>(Ask(i, LB_GETANCHORINDEX));
             before.anTop[i] = Top(i);
             before.anPick[i] = dlg.lists[i].DragIndex();
             before.anDrop[i] = dlg.lists[i].DropIndex();
@@ -345,7 +446,15 @@ namespace hostile
                 os << ListName(i) << ": ";
             os << "captured " << list.Captured() << " drag " << list.DragIndex() << " drop " << list.DropIndex()
                << " interval " << list.ScrollInterval() << " top " << Top(i) << " sel " << Sel(i) << " count "
-               << Count(i) << (::IsWindowEnabled(hLists[i]) ? "" : " disabled")
+               << Count(i);
+            if (Multi(i))
+            {
+                os << " selected [";
+                for (int n : Selected(i))
+                    os << " " << n;
+                os << " ] caret " << Caret(i);
+            }
+            os << (::IsWindowEnabled(hLists[i]) ? "" : " disabled")
                << (::IsWindowVisible(hLists[i]) ? "" : " hidden") << (gives[i] ? " gives" : "") << "; ";
         }
         os << "capture " << WindowName(::GetCapture()) << " focus " << WindowName(::GetFocus()) << (bHeld ? " held" : "");
@@ -357,6 +466,7 @@ namespace hostile
     void HostileDriver::InstallFilters()
     {
         failRng.seed(SeedOf(GetParam().seed) ^ 0x5bd1e995u);
+        refuseRng.seed(SeedOf(GetParam().seed) ^ 0x2545f491u);
         const bool bFail = GetParam().bFailInserts;
         for (int i = 0; i < Lists(); ++i)
         {
@@ -403,9 +513,116 @@ namespace hostile
     void HostileDriver::OnParentCommand(WPARAM wParam, LPARAM lParam)
     {
         const int nFrom = ListOf(reinterpret_cast<HWND>(lParam));
-        if (nArmed == -1 || HIWORD(wParam) != LBN_SELCHANGE || nFrom == -1)
+        if (nArmed == -1 || HIWORD(wParam) != LBN_SELCHANGE || nFrom == -1 || nArmedCode != LBN_SELCHANGE)
             return;
-        const Handler handler = static_cast<Handler>(nArmed);
+        Act(static_cast<Handler>(nArmed), nFrom);
+    }
+
+    // The parent's answer to a question: refused at random, as often as the mix says; each answer
+    // noted for the checks of what the control then does.
+    LRESULT HostileDriver::AnswerQuestion(const NMDRAGLISTBOX& nm)
+    {
+        const int nList = ListOf(nm.hdr.hwndFrom);
+        const unsigned nRefuse = GetParam().pMix->nRefuse;
+        bLastRefused = false;
+        if (nList == -1)
+            return 0;
+        const bool bRefuse = nRefuse > 0 && refuseRng() % 100 < nRefuse;
+        bLastRefused = bRefuse;
+        const bool bKeyboard = (nm.uFlags & DDLF_KEYBOARD) != 0;
+        ++stats.nQuestions;
+        stats.nRefusals += bRefuse;
+        if (bKeyboard)
+        {
+            bKeyRefused = bKeyRefused || bRefuse;
+        }
+        else if (nm.hdr.code == DDLN_BEGINDRAG)
+        {
+            // A new drag: the answers about places belong to it.
+            for (DropAnswer& answer : dropAnswers)
+                answer = DropAnswer();
+            abRefusedBegin[nList] = abRefusedBegin[nList] || bRefuse;
+            stats.nRefusedDrags += bRefuse;
+        }
+        else if (nm.hdr.code == DDLN_CANDROP)
+        {
+            dropAnswers[nList].bValid = true;
+            dropAnswers[nList].iTarget = nm.iTarget;
+            dropAnswers[nList].bRefused = bRefuse;
+        }
+        return bRefuse ? 1 : 0;
+    }
+
+    // Inside every notification of the control's, once recorded and answered: the block a drag
+    // the parent lets begin carries, and the armed handler if it waits for this code.
+    void HostileDriver::OnParentNotify(const NMDRAGLISTBOX& nm)
+    {
+        const int nFrom = ListOf(nm.hdr.hwndFrom);
+        if (nFrom == -1)
+            return;
+        if (nm.hdr.code == DDLN_BEGINDRAG && (nm.uFlags & DDLF_KEYBOARD) == 0 && !bLastRefused)
+        {
+            dragBlock[nFrom].clear();
+            for (int n = 0; n < nm.cItems; ++n)
+                dragBlock[nFrom].push_back(static_cast<int>(nm.pdwItemData[n]) - 1000);
+            dragPressed[nFrom] = static_cast<int>(nm.dwItemData) - 1000;
+        }
+        if (nArmed == -1 || nArmedCode != nm.hdr.code)
+            return;
+        bActedInNotify = true;
+        ++stats.nNotifyActs;
+        Act(static_cast<Handler>(nArmed), nFrom);
+    }
+
+    // A notification must name items the parent's model of its list holds, with their data.
+    void HostileDriver::VetNotify(const NMDRAGLISTBOX& nm)
+    {
+        const UINT nCode = nm.hdr.code;
+        if (nCode != DDLN_MOVED && nCode != DDLN_TAKEN && nCode != DDLN_GIVEN)
+            return;
+        auto it = dlg.notes.model.find(nm.hdr.hwndFrom);
+        if (it == dlg.notes.model.end())
+            return;
+        const std::vector<DWORD_PTR>& model = it->second;
+        const int nSize = static_cast<int>(model.size());
+        std::ostringstream why;
+        const char* pszCode = nCode == DDLN_MOVED ? "DDLN_MOVED" : nCode == DDLN_TAKEN ? "DDLN_TAKEN" : "DDLN_GIVEN";
+        if (nm.cItems < 1 || nm.piItems == nullptr || nm.pdwItemData == nullptr)
+            why << pszCode << " of the " << WindowName(nm.hdr.hwndFrom) << " names " << nm.cItems << " items; ";
+        else
+        {
+            // The source's own indexes, before the move: MOVED and GIVEN name this list's.
+            const bool bOwn = nCode != DDLN_TAKEN;
+            const auto itSource = dlg.notes.model.find(nm.hwndSource);
+            for (int n = 0; n < nm.cItems; ++n)
+            {
+                const int nIndex = nm.piItems[n];
+                if (n > 0 && nIndex <= nm.piItems[n - 1])
+                    why << pszCode << ": its items are not ascending; ";
+                const std::vector<DWORD_PTR>* pSource = bOwn ? &model
+                                                      : itSource != dlg.notes.model.end() ? &itSource->second : nullptr;
+                if (pSource != nullptr && (nIndex < 0 || nIndex >= static_cast<int>(pSource->size())))
+                    why << pszCode << " of the " << WindowName(nm.hdr.hwndFrom) << " names item " << nIndex << " of "
+                        << pSource->size() << "; ";
+                else if (pSource != nullptr && (*pSource)[static_cast<size_t>(nIndex)] != nm.pdwItemData[n])
+                    why << pszCode << " of the " << WindowName(nm.hdr.hwndFrom) << ": item " << nIndex << " carried "
+                        << (*pSource)[static_cast<size_t>(nIndex)] << ", the notification says " << nm.pdwItemData[n] << "; ";
+            }
+            const int nRoom = nCode == DDLN_MOVED ? nSize - nm.cItems : nCode == DDLN_TAKEN ? nSize : INT_MAX;
+            if (nCode != DDLN_GIVEN && (nm.iTarget < 0 || nm.iTarget > nRoom))
+                why << pszCode << " of the " << WindowName(nm.hdr.hwndFrom) << " puts the items at " << nm.iTarget
+                    << " in a list of " << nSize << "; ";
+        }
+        if (!why.str().empty())
+        {
+            notifyFaults.push_back(why.str());
+            // The record cannot apply it: the model of the list is lost.
+            dlg.notes.model.erase(it);
+        }
+    }
+
+    void HostileDriver::Act(Handler handler, int nFrom)
+    {
         const int nOn = nArmedOn == 0 || Other(nFrom) == -1 ? nFrom : Other(nFrom);
         nArmed = -1;
         bActed = true;
@@ -471,7 +688,30 @@ namespace hostile
             ::ScreenToClient(hTo, &ptTo);
             static const UINT messages[] = { WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_MOUSEMOVE };
             const UINT nMsg = messages[e.kind == Kind::Down ? 0 : e.kind == Kind::DblClk ? 1 : e.kind == Kind::Up ? 2 : 3];
+            const int nTo = ListOf(hTo);
+            if (nTo != -1 && InClient(nTo, ptTo))
+            {
+                const LRESULT lItem = Ask(nTo, LB_ITEMFROMPOINT, 0, MAKELPARAM(ptTo.x, ptTo.y));
+                out.nPressItem = HIWORD(lItem) == 0 ? static_cast<int>(LOWORD(lItem)) : -1;
+            }
+            // The key flags a mouse message carries are also the keyboard's state while it is
+            // handled, for whoever asks GetKeyState.
+            const UINT nKeys = e.nFlags & (MK_CONTROL | MK_SHIFT);
+            BYTE abKeys[256] = {};
+            const bool bKeys = nKeys != 0 && ::GetKeyboardState(abKeys);
+            if (bKeys)
+            {
+                BYTE abHeld[256];
+                std::copy(std::begin(abKeys), std::end(abKeys), abHeld);
+                if (nKeys & MK_CONTROL)
+                    abHeld[VK_CONTROL] = abHeld[VK_LCONTROL] = 0x80;
+                if (nKeys & MK_SHIFT)
+                    abHeld[VK_SHIFT] = abHeld[VK_LSHIFT] = 0x80;
+                ::SetKeyboardState(abHeld);
+            }
             SendMouse(hTo, nMsg, e.nFlags, ptTo);
+            if (bKeys)
+                ::SetKeyboardState(abKeys);
             // The button comes up over another window that holds the capture: it lets it go.
             if (e.kind == Kind::Up && ListOf(hTo) == -1 && ::GetCapture() == hTo)
                 ::ReleaseCapture();
@@ -533,9 +773,15 @@ namespace hostile
         for (int i = 0; i < Lists(); ++i)
         {
             out.predicted[i] = expected[i];
+            out.itemsBefore[i] = expected[i];
             bRefilled[i] = false;
             nReleasedDrag[i] = -2;
+            abRefusedBegin[i] = false;
         }
+        dlg.notes.events.clear();
+        discarded.clear();
+        bKeyRefused = false;
+        bActedInNotify = false;
         bActed = false;
         strRoute.clear();
 
@@ -583,6 +829,8 @@ namespace hostile
                 items.insert(items.begin() + nIndex, nId);
                 ++stats.nEdits;
             }
+            Track(nList);
+            out.abEdited[nList] = true;
             break;
         }
         case Kind::Delete:
@@ -593,18 +841,24 @@ namespace hostile
                 items.erase(items.begin() + static_cast<ptrdiff_t>(e.wParam));
                 ++stats.nEdits;
             }
+            Track(nList);
+            out.abEdited[nList] = true;
             break;
         }
         case Kind::Reset:
             Refill(nList);
+            out.abEdited[nList] = true;
             break;
         case Kind::SetCount:
             // A list with data of its own refuses a count; nothing changes.
             ::SendMessageA(hList, LB_SETCOUNT, 3, 0);
+            Track(nList);
+            out.abEdited[nList] = true;
             break;
         case Kind::ArmHandler:
             nArmed = static_cast<int>(e.wParam);
             nArmedOn = nList;
+            nArmedCode = e.nFlags != 0 ? e.nFlags : LBN_SELCHANGE;
             break;
         case Kind::Repartner:
         {
@@ -778,6 +1032,13 @@ namespace hostile
            << stats.nRecreated << ", real double-click drags " << stats.nRealDoubleClicks;
         if (GetParam().partnership == Partnership::Changing)
             os << ", partnerships changed " << stats.nRepartners;
+        if (GetParam().pMix->nRefuse > 0)
+            os << ", questions answered " << stats.nQuestions << " (refused " << stats.nRefusals << ": drags "
+               << stats.nRefusedDrags << ", releases on refused places " << stats.nRefusedDrops << ")";
+        if (!GetParam().pMix->handlerCodes.empty())
+            os << ", handlers acting inside a notification " << stats.nNotifyActs;
+        if (Multi(0))
+            os << ", several items at once " << stats.nBlockMoves << ", Ctrl/Shift presses checked " << stats.nKeyFlagChecks;
         for (const auto& other : stats.otherTimers)
             os << ", list box timer " << other.first << " x" << other.second;
         std::printf("[ hostile  ] %s\n", os.str().c_str());
@@ -796,6 +1057,19 @@ namespace hostile
             {
                 EXPECT_GT(stats.nOverPartner, 0);
                 EXPECT_GT(stats.nTransfers + stats.nKeyTransfers, 0);
+            }
+            if (GetParam().pMix->nRefuse > 0)
+            {
+                EXPECT_GT(stats.nRefusedDrags, 0);
+            }
+            if (Multi(0))
+            {
+                // Most blocks fail to go in whole where insertions fail.
+                if (!GetParam().bFailInserts)
+                {
+                    EXPECT_GT(stats.nBlockMoves, 0);
+                }
+                EXPECT_GT(stats.nKeyFlagChecks, 0);
             }
         }
     }

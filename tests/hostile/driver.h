@@ -7,7 +7,9 @@
 //
 // A new run is a DriverConfig in cases.cpp (a dialog template with its lists, a Mix of events).
 // A new kind of event is a Kind, drawn in RandomEvent, played in Play, checked in CheckEvent; a
-// new thing a parent does is a Handler, done in OnParentCommand.
+// new thing a parent does is a Handler, done in Act, inside LBN_SELCHANGE or, as the mix says, any
+// of the control's notifications. The parent answers the control's questions (AnswerQuestion,
+// refusing as often as the mix says) and keeps a model of its lists from the notifications alone.
 //
 // Each run is seeded; a failure prints the seed, the event index and the events that led up to it.
 // Replay one seed with MARLOWICK_SEED=<seed> and --gtest_filter=<the run's name>. Real timer ticks
@@ -15,6 +17,7 @@
 // ticks in between.
 #pragma once
 #include "freshpaint.h"
+#include "notifyrecord.h"
 #include <functional>
 #include <map>
 #include <ostream>
@@ -98,6 +101,11 @@ namespace hostile
         std::vector<AimWeight> mouse;      // where the other mouse events go
         unsigned nPressOnItem;             // percent of presses aimed at an item of the list drawn
         std::vector<Handler> handlers;     // what an armed parent handler may do
+        // Percent of the questions (DDLN_BEGINDRAG, DDLN_CANDROP) the parent refuses.
+        unsigned nRefuse = 0;
+        // The notifications, besides LBN_SELCHANGE, inside which an armed handler may act instead;
+        // none: LBN_SELCHANGE only.
+        std::vector<UINT> handlerCodes;
     };
 
     struct ListSpec
@@ -203,12 +211,25 @@ namespace hostile
         CInspectableListBox lists[kMaxLists];
         MessageRecorder recorders[kMaxLists];
         std::vector<Command> commands;   // nCurSel: the selection of the list that sent it
+        // The selected items of the list that sent each command, when it came (one at most in a
+        // list of one selection).
+        std::vector<std::vector<int>> selections;
         // A parent handler of the test's own: runs for each command once it is recorded.
         std::function<void(WPARAM, LPARAM)> onCommand;
+        // What the parent hears through WM_NOTIFY (and, in order with it, LBN_SELCHANGE), how it
+        // answers, and its model of the lists kept from the notifications alone.
+        testing_support::NotifyRecord notes;
+        // Looks at each of the control's notifications before the record applies it to the model.
+        std::function<void(const NMDRAGLISTBOX&)> vet;
+
+        // The selected items of a list box, in order: LB_GETSELITEMS in a list of several
+        // selections, LB_GETCURSEL in one of one.
+        static std::vector<int> SelectedItems(HWND hList);
 
     protected:
         void DoDataExchange(CDataExchange* pDX) override;
         BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     };
 
     struct Stats
@@ -235,6 +256,13 @@ namespace hostile
         int nRecreated = 0;         // the dialog destroyed by a handler and made anew
         int nRepartners = 0;
         int nRealDoubleClicks = 0;  // double-clicks from real input that began a drag
+        int nQuestions = 0;         // DDLN_BEGINDRAG and DDLN_CANDROP the parent answered
+        int nRefusals = 0;          // of them, refused
+        int nRefusedDrags = 0;      // drags refused at their start (the pointer left the drag rectangle)
+        int nRefusedDrops = 0;      // releases on a refused place
+        int nNotifyActs = 0;        // parent handlers that acted inside a WM_NOTIFY
+        int nBlockMoves = 0;        // drops, moves and transfers that carried several items at once
+        int nKeyFlagChecks = 0;     // presses with Ctrl or Shift whose effect on the selection was checked
         std::map<WPARAM, int> otherTimers;   // other WM_TIMER ids that reached a list box
     };
 
@@ -248,6 +276,9 @@ namespace hostile
         bool bIdle = false;          // the button up and nothing picked or captured anywhere
         int anFailed[kMaxLists] = {};
         int anSel[kMaxLists] = {};
+        std::vector<int> selected[kMaxLists];   // every selected item
+        int anCaret[kMaxLists] = {};
+        int anAnchor[kMaxLists] = {};   // LB_GETANCHORINDEX
         int anTop[kMaxLists] = {};
         int anPick[kMaxLists] = {};  // DragIndex
         int anDrop[kMaxLists] = {};
@@ -270,6 +301,17 @@ namespace hostile
         bool bAimOutside = true;
         int nKeyList = -1;            // the list a key went to
         std::vector<int> predicted[kMaxLists];   // the items, with the host's edits of this event
+        std::vector<int> itemsBefore[kMaxLists]; // the items as the event found them
+        bool abEdited[kMaxLists] = {};           // the host edited list i in this event
+        int nPressItem = -1;                     // the item under a mouse message, read before it
+    };
+
+    // The parent's last answer to DDLN_CANDROP about a list during the drag under way.
+    struct DropAnswer
+    {
+        bool bValid = false;
+        int iTarget = -1;
+        bool bRefused = false;
     };
 
     class HostileDriver : public ::testing::TestWithParam<DriverConfig>, protected Dice
@@ -287,6 +329,15 @@ namespace hostile
         static std::string Name(int nId) { return "Item " + std::to_string(nId); }
         void InstallFilters();
         void OnParentCommand(WPARAM wParam, LPARAM lParam);
+        // The parent's answer to a question of the control's, and its armed handler inside any
+        // notification.
+        LRESULT AnswerQuestion(const NMDRAGLISTBOX& nm);
+        void OnParentNotify(const NMDRAGLISTBOX& nm);
+        void VetNotify(const NMDRAGLISTBOX& nm);
+        void Act(Handler handler, int nFrom);
+        // The parent's model of list i starts again from what it holds: after its own edits.
+        void Track(int i);
+        std::vector<int> ModelIds(int i) const;
         Outcome Play(const Event& e, const Before& before);
         void PlayMouse(const Event& e, const Before& before, Outcome& out);
         void PlayRealDoubleClick(const Event& e, Outcome& out);
@@ -300,6 +351,11 @@ namespace hostile
             return ::CallWindowProcA(pfnListBox, hLists[i], nMsg, wParam, lParam);
         }
         int Sel(int i) const { return static_cast<int>(Ask(i, LB_GETCURSEL)); }
+        // Whether list i lets several items be selected (LBS_EXTENDEDSEL, LBS_MULTIPLESEL).
+        bool Multi(int i) const { return Ask(i, LB_GETSELCOUNT) != LB_ERR; }
+        // The selected items of list i, in order.
+        std::vector<int> Selected(int i) const;
+        int Caret(int i) const { return static_cast<int>(Ask(i, LB_GETCARETINDEX)); }
         int Top(int i) const { return static_cast<int>(Ask(i, LB_GETTOPINDEX)); }
         int Count(int i) const { return static_cast<int>(Ask(i, LB_GETCOUNT)); }
         // The ids of list i's items in order; the names and data checked on the way.
@@ -341,6 +397,16 @@ namespace hostile
         void CheckCancelAnnouncements(size_t nFrom, int nList, std::ostream& why) const;
         std::string Names(const std::vector<int>& senders) const;
         void ScanCommands();
+        // What the notifications of the event must say, and their order against LBN_SELCHANGE.
+        void CheckNotifications(const Event& e, const Before& before, const Outcome& out, std::ostream& why);
+        // A drop, a move or a transfer of several items in list i: contiguous from nFirst on, in
+        // their order, selected, the caret on the pressed item.
+        void CheckBlock(int i, const std::vector<int>& block, int nPressed, const char* pszWhat, std::ostream& why) const;
+        // Where the parent refused the drop of the drag under way: the marker list i shows then.
+        bool RefusedAt(int i, int nDropIndex) const;
+        bool AllowedAt(int i, int nDropIndex) const;
+        void ExpectRefusedCancel(int nS, const char* pszWhat, std::ostream& why);
+        RECT MarkerOf(int i) const;
 
         CHostDlg dlg;
         HWND hLists[kMaxLists] = {};
@@ -352,10 +418,21 @@ namespace hostile
         std::mt19937 failRng;
         std::vector<int> expected[kMaxLists];   // the items the drops, transfers and edits so far made
         std::vector<int> refilled[kMaxLists];   // the items of each list's last refill
+        std::vector<int> discarded;             // items the parent's refills took out in this event
         bool bRefilled[kMaxLists] = {};         // list i was refilled during this event
         int nNextId = 1;                        // the next new item is "Item <nNextId>", in any list
         int nArmed = -1;                        // the Handler the next LBN_SELCHANGE runs; -1: none
         int nArmedOn = 0;                       // 0: it acts on the list that sent it; 1: on the other
+        UINT nArmedCode = LBN_SELCHANGE;        // the notification it acts inside
+        bool bActedInNotify = false;            // a parent handler acted inside a WM_NOTIFY in this event
+        std::mt19937 refuseRng;                 // the parent's refusals, apart from the events' draws
+        std::vector<int> dragBlock[kMaxLists];  // the ids of the items the last drag the parent let begin carries
+        int dragPressed[kMaxLists] = {};        // the id of its pressed item
+        DropAnswer dropAnswers[kMaxLists];      // the last answer about each list as a drag's target
+        bool abRefusedBegin[kMaxLists] = {};    // the parent refused a drag of list i in this event
+        bool bLastRefused = false;              // the parent's answer to the question it handles now
+        bool bKeyRefused = false;               // the parent refused a keyboard move in this event
+        std::vector<std::string> notifyFaults;  // notifications that name no items of the list
         bool bActed = false;                    // a parent handler acted during this event
         bool bHeld = false;                     // the button is down: pressed on a list and not released
         bool bRealButtonDown = false;           // the real left button is down
@@ -368,6 +445,8 @@ namespace hostile
         size_t nScanned = 0;                    // commands looked at so far
         bool bHeard[kMaxLists] = {};            // the parent has received an LBN_SELCHANGE from list i
         int nHeardSel[kMaxLists] = {};          // the selection the last one announced
+        std::vector<int> heardSelected[kMaxLists];   // every item it named selected
+        bool abOrphaned[kMaxLists] = {};        // list i's own drag-select lost its capture, and may go on
         std::string strRoute;                   // where the event went, for the history
         std::vector<std::string> violations;
         std::vector<std::string> staleTicks;

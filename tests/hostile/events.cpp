@@ -268,6 +268,12 @@ namespace hostile
         }
         case Kind::ArmHandler:
             e.wParam = static_cast<WPARAM>(mix.handlers[Rand(static_cast<unsigned>(mix.handlers.size()))]);
+            // Inside LBN_SELCHANGE, or one of the notifications the mix names.
+            if (!mix.handlerCodes.empty())
+            {
+                const unsigned n = Rand(static_cast<unsigned>(mix.handlerCodes.size()) + 1);
+                e.nFlags = n < mix.handlerCodes.size() ? mix.handlerCodes[n] : LBN_SELCHANGE;
+            }
             break;
         case Kind::RealDoubleClick:
         {
@@ -342,6 +348,20 @@ namespace hostile
                                                  "ends the partnership" };
             return nHandler < _countof(names) ? names[nHandler] : "?";
         }
+
+        const char* CodeName(UINT nCode)
+        {
+            switch (nCode)
+            {
+            case DDLN_BEGINDRAG: return "DDLN_BEGINDRAG";
+            case DDLN_CANDROP: return "DDLN_CANDROP";
+            case DDLN_MOVED: return "DDLN_MOVED";
+            case DDLN_TAKEN: return "DDLN_TAKEN";
+            case DDLN_GIVEN: return "DDLN_GIVEN";
+            case DDLN_DRAGCANCELLED: return "DDLN_DRAGCANCELLED";
+            }
+            return "LBN_SELCHANGE";
+        }
     }
 
     std::string HostileDriver::Describe(const Event& e) const
@@ -382,7 +402,7 @@ namespace hostile
         case Kind::Reset: os << strOn << "LB_RESETCONTENT and a refill sent"; break;
         case Kind::SetCount: os << strOn << "LB_SETCOUNT sent"; break;
         case Kind::ArmHandler:
-            os << "the parent's next LBN_SELCHANGE handler " << HandlerName(e.wParam);
+            os << "the parent's next " << CodeName(e.nFlags) << " handler " << HandlerName(e.wParam);
             if (Lists() > 1)
                 os << (e.nList == 0 ? " (the list that sends it)" : " (the other list)");
             break;

@@ -33,6 +33,48 @@ namespace hostile
             items.insert(items.begin() + nNew, nItem);
             return nNew;
         }
+
+        // The items `block` (ids) gathered in front of the item at nDrop (-1: the end), in their
+        // order: in front of the first item after nDrop that is not one of them.
+        std::vector<int> MoveBlock(const std::vector<int>& items, const std::vector<int>& block, int nDrop)
+        {
+            const size_t nEnd = nDrop < 0 ? items.size() : std::min(static_cast<size_t>(nDrop), items.size());
+            std::vector<int> rest;
+            size_t nAt = 0;
+            for (size_t n = 0; n < items.size(); ++n)
+            {
+                if (std::find(block.begin(), block.end(), items[n]) != block.end())
+                    continue;
+                rest.push_back(items[n]);
+                if (n < nEnd)
+                    ++nAt;
+            }
+            rest.insert(rest.begin() + static_cast<ptrdiff_t>(nAt), block.begin(), block.end());
+            return rest;
+        }
+
+        std::vector<int> IdsAt(const std::vector<int>& items, const std::vector<int>& indexes)
+        {
+            std::vector<int> ids;
+            for (int n : indexes)
+            {
+                if (n >= 0 && n < static_cast<int>(items.size()))
+                    ids.push_back(items[static_cast<size_t>(n)]);
+            }
+            return ids;
+        }
+
+        std::string Join(const std::vector<int>& v)
+        {
+            std::ostringstream os;
+            os << "[";
+            for (size_t n = 0; n < v.size(); ++n)
+                os << (n ? " " : "") << v[n];
+            os << "]";
+            return os.str();
+        }
+
+        bool Told(UINT nCode) { return nCode == DDLN_MOVED || nCode == DDLN_TAKEN || nCode == DDLN_GIVEN; }
     }
 
     std::string HostileDriver::Names(const std::vector<int>& senders) const
@@ -79,9 +121,10 @@ namespace hostile
         {
             const Command& c = dlg.commands[n];
             const int nList = ListOf(reinterpret_cast<HWND>(c.lParam));
-            if (HIWORD(c.wParam) == LBN_SELCHANGE && nList != -1 && c.nCurSel != Sel(nList))
-                why << pszWhat << ": the " << ListName(nList) << " announced the selection " << c.nCurSel
-                    << ", which is now " << Sel(nList) << "; ";
+            const std::vector<int>& announced = dlg.selections[n];
+            if (HIWORD(c.wParam) == LBN_SELCHANGE && nList != -1 && announced != Selected(nList))
+                why << pszWhat << ": the " << ListName(nList) << " announced the selection " << Join(announced)
+                    << ", which is now " << Join(Selected(nList)) << "; ";
         }
     }
 
@@ -107,6 +150,7 @@ namespace hostile
             {
                 bHeard[nList] = true;
                 nHeardSel[nList] = c.nCurSel;
+                heardSelected[nList] = dlg.selections[nScanned];
             }
         }
     }
@@ -150,6 +194,27 @@ namespace hostile
             // elsewhere. That is the list box's way with or without the control.
             bHeard[nTracking] = false;
         }
+        const Mix& mix = *GetParam().pMix;
+        const bool bDeciding = mix.nRefuse > 0 || !mix.handlerCodes.empty();
+        if (bDeciding && nTracking != -1 && nTracking != before.nDragger && ::GetCapture() != before.hCapture &&
+            !(e.kind == Kind::Up && out.hTo == before.hCapture))
+        {
+            // This list box's drag-select, its capture lost, goes on selecting on its scroll
+            // timer, unannounced, with or without the control: until the list box itself gets a
+            // press or a release the parent cannot know its selection, nor the list keep the one
+            // a move gave it, nor stay still at rest.
+            abOrphaned[nTracking] = true;
+        }
+        for (int i = 0; i < Lists(); ++i)
+        {
+            for (const MSG& msg : dlg.recorders[i].messages)
+            {
+                if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK || msg.message == WM_LBUTTONUP)
+                    abOrphaned[i] = false;
+            }
+            if (abOrphaned[i])
+                bHeard[i] = false;
+        }
         const bool bDialogClosed = !::IsWindowVisible(dlg.m_hWnd);
         if (bDialogClosed)
         {
@@ -165,18 +230,80 @@ namespace hostile
         std::vector<int>* predicted = out.predicted;
         const int nDragger = out.nDragger;
         const bool bReleased = out.kind == Kind::Up && nDragger != -1 && out.hTo == hLists[nDragger];
-        if (bReleased && InClient(nDragger, out.ptTo))
+        if (bActedInNotify)
+        {
+            // A handler acted inside a notification: what the control did next is what the
+            // notifications told. Nothing is lost, doubled or made up but what the parent's own
+            // refills took out and put in.
+            std::vector<int> want;
+            std::vector<int> now;
+            for (int i = 0; i < Lists(); ++i)
+            {
+                want.insert(want.end(), out.itemsBefore[i].begin(), out.itemsBefore[i].end());
+                if (bRefilled[i])
+                    want.insert(want.end(), refilled[i].begin(), refilled[i].end());
+                std::ostringstream ignored;
+                const std::vector<int> ids = ReadIds(i, ignored);
+                now.insert(now.end(), ids.begin(), ids.end());
+            }
+            std::sort(want.begin(), want.end());
+            std::vector<int> gone = discarded;
+            std::sort(gone.begin(), gone.end());
+            std::vector<int> kept;
+            std::set_difference(want.begin(), want.end(), gone.begin(), gone.end(), std::back_inserter(kept));
+            std::sort(now.begin(), now.end());
+            if (now != kept)
+                why << "after a handler acted inside a notification the lists hold " << Join(now) << ", not " << Join(kept) << "; ";
+        }
+        else if (bReleased && InClient(nDragger, out.ptTo))
         {
             // A release over its own list: the item goes in front of item nDrop, or to the end.
             const int nS = nDragger;
             const int nD = nReleasedDrag[nS] != -2 ? nReleasedDrag[nS] : before.anPick[nS];
             const int nP = nReleasedDrag[nS] != -2 ? nReleasedDrop[nS] : before.anDrop[nS];
             ++stats.nDrops;
-            if (!bRefilled[nS])
+            if (!bRefilled[nS] && Multi(nS))
+            {
+                // The block the drag carries, gathered at the drop position, unless that changes
+                // nothing or the parent refused the place.
+                const bool bFailed = nFailedInserts[nS] != before.anFailed[nS];
+                const std::vector<int> block = dragBlock[nS];
+                const std::vector<int> moved = MoveBlock(predicted[nS], block, nP);
+                const bool bMoves = moved != predicted[nS];
+                // The parent is asked where the drop would move something; a single item also in
+                // front of the next one, where it lands in its own place.
+                const bool bAsked = block.size() > 1 ? bMoves : nP != nD;
+                // A block drops only where the parent agreed; the place its drag starts on, which
+                // is not asked about, cancels as a refused one.
+                const bool bRefused = bAsked && (block.size() > 1 ? !AllowedAt(nS, nP) : RefusedAt(nS, nP));
+                for (int nId : block)
+                {
+                    if (std::find(predicted[nS].begin(), predicted[nS].end(), nId) == predicted[nS].end())
+                        why << "the drag carries " << Name(nId) << ", which is not in the " << ListName(nS) << "; ";
+                }
+                if (bRefused)
+                    ExpectRefusedCancel(nS, "the drop", why);
+                else if (bAsked && bMoves && !bFailed)
+                {
+                    predicted[nS] = moved;
+                    ++stats.nMoves;
+                    stats.nBlockMoves += block.size() > 1;
+                    if (!bActed)
+                        CheckBlock(nS, block, dragPressed[nS], "the drop", why);
+                }
+                if (!bActed && bRefused)
+                    CheckCancelAnnouncements(out.nCommands, nS, why);
+                else if (!bActed)
+                    CheckAnnouncements(out.nCommands, std::vector<int>{ nS }, "the drop", why);
+            }
+            else if (!bRefilled[nS])
             {
                 // Refilled by the handler of its notification: the refill is the list now.
                 const bool bFailed = nFailedInserts[nS] != before.anFailed[nS];
-                if (nD != nP && !bFailed && nD >= 0 && nD < static_cast<int>(predicted[nS].size()))
+                const bool bRefused = nD != nP && RefusedAt(nS, nP);
+                if (bRefused)
+                    ExpectRefusedCancel(nS, "the drop", why);
+                else if (nD != nP && !bFailed && nD >= 0 && nD < static_cast<int>(predicted[nS].size()))
                 {
                     const int nNew = MoveItem(predicted[nS], nD, nP);
                     ++stats.nMoves;
@@ -184,7 +311,9 @@ namespace hostile
                         why << "after the drop of " << nD << " in front of " << nP << " the selection is " << Sel(nS)
                             << ", not " << nNew << "; ";
                 }
-                if (!bActed)
+                if (!bActed && bRefused)
+                    CheckCancelAnnouncements(out.nCommands, nS, why);
+                else if (!bActed)
                     CheckAnnouncements(out.nCommands, std::vector<int>{ nS }, "the drop", why);
             }
         }
@@ -196,11 +325,30 @@ namespace hostile
             const int nT = Other(nS);
             const int nD = nReleasedDrag[nS] != -2 ? nReleasedDrag[nS] : before.anPick[nS];
             const bool bFailed = nFailedInserts[nT] != before.anFailed[nT];
-            if (!bFailed && nD >= 0 && nD < static_cast<int>(predicted[nS].size()))
+            // The parent's last answer about the partner is the one the release goes by.
+            const bool bRefused = dropAnswers[nT].bValid && dropAnswers[nT].bRefused;
+            if (bRefused)
             {
-                const int nItem = predicted[nS][static_cast<size_t>(nD)];
-                predicted[nS].erase(predicted[nS].begin() + nD);
+                ExpectRefusedCancel(nS, "the transfer", why);
+                if (!bActed)
+                    CheckAnnouncements(out.nCommands, std::vector<int>{}, "the refused transfer", why);
+            }
+            else if (!bFailed && nD >= 0 && nD < static_cast<int>(predicted[nS].size()))
+            {
+                // A list of several selections gives the block its drag carries.
+                const std::vector<int> block = Multi(nS) ? dragBlock[nS]
+                                                         : std::vector<int>{ predicted[nS][static_cast<size_t>(nD)] };
+                const int nItem = block.empty() ? predicted[nS][static_cast<size_t>(nD)] : block[0];
+                for (int nId : block)
+                {
+                    const auto it = std::find(predicted[nS].begin(), predicted[nS].end(), nId);
+                    if (it == predicted[nS].end())
+                        why << "the drag carries " << Name(nId) << ", which is not in the " << ListName(nS) << "; ";
+                    else
+                        predicted[nS].erase(it);
+                }
                 ++stats.nTransfers;
+                stats.nBlockMoves += block.size() > 1;
                 if (!bRefilled[nT])
                 {
                     const int nCountBefore = static_cast<int>(predicted[nT].size());
@@ -213,11 +361,13 @@ namespace hostile
                     if (nAt == -1 || nAt > nCountBefore)
                         why << Name(nItem) << " did not arrive in the " << ListName(nT) << "; ";
                     else
-                        predicted[nT].insert(predicted[nT].begin() + nAt, nItem);
+                        predicted[nT].insert(predicted[nT].begin() + nAt, block.begin(), block.end());
                     if (nAt != -1 && !bAimed)
                         why << Name(nItem) << " went to " << nAt << " in the " << ListName(nT) << ", the pointer was on "
                             << (out.bAimOutside ? std::string("no item") : "item " + std::to_string(out.nAim)) << "; ";
-                    if (nAt != -1 && !bActed && Sel(nT) != nAt)
+                    if (nAt != -1 && !bActed && Multi(nT))
+                        CheckBlock(nT, block, block[0], "the transfer", why);
+                    else if (nAt != -1 && !bActed && Sel(nT) != nAt)
                         why << "after the transfer the " << ListName(nT) << " selects " << Sel(nT) << ", not " << nAt << "; ";
                 }
                 if (!bActed)
@@ -235,7 +385,8 @@ namespace hostile
             if (!bActed)
                 CheckCancelAnnouncements(out.nCommands, nDragger, why);
         }
-        else if (e.kind == Kind::AltKey && out.nKeyList != -1 && before.anPick[out.nKeyList] == -1)
+        else if (e.kind == Kind::AltKey && out.nKeyList != -1 && before.anPick[out.nKeyList] == -1 &&
+                 before.hCapture != hLists[out.nKeyList])
         {
             const int nX = out.nKeyList;
             const int nFrom = before.anSel[nX];
@@ -245,8 +396,26 @@ namespace hostile
                 const int nT = Other(nX);
                 const bool bSide = (e.wParam == VK_RIGHT) == (nX == 0);
                 const bool bFailed = nT != -1 && nFailedInserts[nT] != before.anFailed[nT];
-                if (nT != -1 && bSide && before.abGave[nX] && before.abTook[nT] && nFrom != LB_ERR && !bFailed &&
-                    nFrom < static_cast<int>(predicted[nX].size()))
+                if (Multi(nX) && nT != -1 && bSide && before.abGave[nX] && before.abTook[nT] &&
+                    !before.selected[nX].empty() && !bFailed && !bKeyRefused)
+                {
+                    // Every selected item goes, in front of the partner's caret if it selects any.
+                    const std::vector<int> block = IdsAt(predicted[nX], before.selected[nX]);
+                    for (int nId : block)
+                        predicted[nX].erase(std::find(predicted[nX].begin(), predicted[nX].end(), nId));
+                    const int nAt = !Multi(nT) ? (before.anSel[nT] == LB_ERR ? static_cast<int>(predicted[nT].size()) : before.anSel[nT])
+                                    : before.selected[nT].empty() ? static_cast<int>(predicted[nT].size()) : before.anCaret[nT];
+                    predicted[nT].insert(predicted[nT].begin() + std::min(nAt, static_cast<int>(predicted[nT].size())),
+                                         block.begin(), block.end());
+                    ++stats.nKeyTransfers;
+                    stats.nBlockMoves += block.size() > 1;
+                    if (!bActed && !bRefilled[nT] && Multi(nT) && !abOrphaned[nT])
+                        CheckBlock(nT, block, block[0], "Alt+Left/Right", why);
+                    if (!bActed && !abOrphaned[nT] && !abOrphaned[nX])
+                        CheckAnnouncements(out.nCommands, std::vector<int>{ nT, nX }, "the transfer by key", why);
+                }
+                else if (!Multi(nX) && nT != -1 && bSide && before.abGave[nX] && before.abTook[nT] && nFrom != LB_ERR &&
+                         !bFailed && !bKeyRefused && nFrom < static_cast<int>(predicted[nX].size()))
                 {
                     const int nItem = predicted[nX][static_cast<size_t>(nFrom)];
                     predicted[nX].erase(predicted[nX].begin() + nFrom);
@@ -264,31 +433,116 @@ namespace hostile
                     CheckAnnouncements(out.nCommands, std::vector<int>{}, "Alt+Left/Right that carries nothing", why);
                 }
             }
+            else if (Multi(nX))
+            {
+                // The selected items as a block: gathered in front of the item before the first,
+                // or behind the one after the last; at either end nothing moves.
+                const std::vector<int>& selected = before.selected[nX];
+                const int nCount = static_cast<int>(predicted[nX].size());
+                const bool bUp = e.wParam == VK_UP;
+                const bool bPlace = !selected.empty() && (bUp ? selected.front() > 0 : selected.back() < nCount - 1);
+                const bool bFailed = nFailedInserts[nX] != before.anFailed[nX];
+                if (bPlace && !bFailed && !bKeyRefused)
+                {
+                    const int nInFrontOf = bUp ? selected.front() - 1 : selected.back() + 2 < nCount ? selected.back() + 2 : -1;
+                    const std::vector<int> block = IdsAt(predicted[nX], selected);
+                    const bool bCaretIn = std::find(selected.begin(), selected.end(), before.anCaret[nX]) != selected.end();
+                    const int nPressed = bCaretIn ? predicted[nX][static_cast<size_t>(before.anCaret[nX])] : block[0];
+                    predicted[nX] = MoveBlock(predicted[nX], block, nInFrontOf);
+                    ++stats.nKeyMoves;
+                    stats.nBlockMoves += block.size() > 1;
+                    if (!bActed && !abOrphaned[nX])
+                        CheckBlock(nX, block, nPressed, "Alt+Up/Down", why);
+                }
+                if (bPlace && !bActed && !abOrphaned[nX])
+                    CheckAnnouncements(out.nCommands, bFailed || bKeyRefused ? std::vector<int>{} : std::vector<int>{ nX },
+                                       "the move by key", why);
+            }
             else
             {
-                // Deliberate: with nothing picked, Alt+Up and Alt+Down move the selected item one
-                // place, if there is a place to go and the list box takes the copy.
+                // Deliberate: with nothing picked and the button not held on the list, Alt+Up and
+                // Alt+Down move the selected item one place, if there is a place to go and the
+                // list box takes the copy.
                 const int nTo = nFrom + (e.wParam == VK_UP ? -1 : +1);
                 const bool bFailed = nFailedInserts[nX] != before.anFailed[nX];
                 const bool bPlace = nFrom != LB_ERR && nTo >= 0 && nTo < static_cast<int>(predicted[nX].size());
-                if (bPlace && !bFailed)
+                if (bPlace && !bFailed && !bKeyRefused)
                 {
                     std::swap(predicted[nX][static_cast<size_t>(nFrom)], predicted[nX][static_cast<size_t>(nTo)]);
                     ++stats.nKeyMoves;
-                    if (!bActed && Sel(nX) != nTo)
+                    if (!bActed && !abOrphaned[nX] && Sel(nX) != nTo)
                         why << "after Alt+" << KeyName(e.wParam) << " the selection is " << Sel(nX) << ", not " << nTo << "; ";
                 }
-                if (bPlace && !bActed)
-                    CheckAnnouncements(out.nCommands, bFailed ? std::vector<int>{} : std::vector<int>{ nX }, "the move by key", why);
+                if (bPlace && !bActed && !abOrphaned[nX])
+                    CheckAnnouncements(out.nCommands, bFailed || bKeyRefused ? std::vector<int>{} : std::vector<int>{ nX },
+                                       "the move by key", why);
             }
         }
 
         // The refills were the event's last changes of their lists, the drop's own move included.
         for (int i = 0; i < Lists(); ++i)
         {
-            expected[i] = bRefilled[i] ? refilled[i] : predicted[i];
+            expected[i] = bActedInNotify ? ModelIds(i) : bRefilled[i] ? refilled[i] : predicted[i];
             Measure(i);
         }
+
+        // A drag the parent refused does not begin: the gesture stays the list box's own.
+        for (int i = 0; i < Lists(); ++i)
+        {
+            if (abRefusedBegin[i] && (dlg.lists[i].Captured() || dlg.lists[i].DragIndex() != -1))
+                why << "the " << ListName(i) << " drags (item " << dlg.lists[i].DragIndex() << (dlg.lists[i].Captured() ? ", captured" : "")
+                    << ") although the parent refused DDLN_BEGINDRAG; ";
+        }
+
+        // Ctrl and Shift reach the list box with the press: at rest, a press with Ctrl on an item
+        // of a list of several selections toggles that item alone, one with Shift alone selects a
+        // range that holds it.
+        const UINT nKeys = e.nFlags & (MK_CONTROL | MK_SHIFT);
+        if (e.kind == Kind::Down && nKeys != 0 && out.nPressItem != -1 && ListOf(out.hTo) != -1 && Multi(ListOf(out.hTo)) &&
+            before.bIdle && !bActed && ::IsWindowEnabled(out.hTo))
+        {
+            const int nTo = ListOf(out.hTo);
+            const MessageRecorder& recorder = dlg.recorders[nTo];
+            bool bSeen = false;
+            for (const MSG& msg : recorder.messages)
+            {
+                if (msg.message == WM_LBUTTONDOWN)
+                {
+                    bSeen = true;
+                    if ((msg.wParam & nKeys) != nKeys)
+                        why << "the press reached the " << ListName(nTo) << "'s list box with the keys " << msg.wParam << ", not " << nKeys << "; ";
+                }
+            }
+            if (!bSeen)
+                why << "a press with Ctrl or Shift did not reach the " << ListName(nTo) << "'s list box; ";
+            const std::vector<int> now = Selected(nTo);
+            const int k = out.nPressItem;
+            if (nKeys == MK_CONTROL)
+            {
+                std::vector<int> toggled = before.selected[nTo];
+                const auto it = std::find(toggled.begin(), toggled.end(), k);
+                if (it != toggled.end())
+                    toggled.erase(it);
+                else
+                    toggled.insert(std::upper_bound(toggled.begin(), toggled.end(), k), k);
+                if (now != toggled)
+                    why << "Ctrl+press on item " << k << " of the " << ListName(nTo) << ": selected " << Join(now)
+                        << ", not " << Join(toggled) << "; ";
+            }
+            else if (nKeys == MK_SHIFT && before.anAnchor[nTo] >= 0 && before.anAnchor[nTo] < Count(nTo))
+            {
+                // From the anchor to the pressed item, and nothing else.
+                std::vector<int> range;
+                for (int n = std::min(before.anAnchor[nTo], k); n <= std::max(before.anAnchor[nTo], k); ++n)
+                    range.push_back(n);
+                if (now != range)
+                    why << "Shift+press on item " << k << " of the " << ListName(nTo) << " (anchor " << before.anAnchor[nTo]
+                        << "): selected " << Join(now) << ", not " << Join(range) << "; ";
+            }
+            ++stats.nKeyFlagChecks;
+        }
+
+        CheckNotifications(e, before, out, why);
 
         // At rest, pumping or a tick of a timer that is not the control's tells a list nothing.
         const bool bStray = e.kind == Kind::Timer && e.wParam != IDT_SCROLL_DOWN && e.wParam != IDT_SCROLL_UP;
@@ -297,7 +551,9 @@ namespace hostile
             ++stats.nIdlePumps;
             for (int i = 0; i < Lists(); ++i)
             {
-                if (Top(i) != before.anTop[i] || Sel(i) != before.anSel[i])
+                if (abOrphaned[i])
+                    continue;
+                if (Top(i) != before.anTop[i] || Sel(i) != before.anSel[i] || Selected(i) != before.selected[i])
                     why << "the " << ListName(i) << " at rest changed by itself: top " << before.anTop[i] << " -> "
                         << Top(i) << ", selection " << before.anSel[i] << " -> " << Sel(i) << "; ";
             }
@@ -359,7 +615,7 @@ namespace hostile
             case Kind::Escape:
                 if (out.nKeyList == nDragger && bStillDragging)
                     why << "Esc did not cancel the drag; ";
-                if (out.nKeyList == nDragger && (CancelledSince(dlg.commands, out.nCommands) || bDialogClosed))
+                if (out.nKeyList == nDragger && !bActedInNotify && (CancelledSince(dlg.commands, out.nCommands) || bDialogClosed))
                     why << "Esc during a drag reached the dialog (IDCANCEL); ";
                 break;
             default:
@@ -391,7 +647,18 @@ namespace hostile
             all.insert(all.end(), now[i].begin(), now[i].end());
             allExpected.insert(allExpected.end(), expected[i].begin(), expected[i].end());
             const int nSel = Sel(i);
-            if (nSel != LB_ERR && (nSel < 0 || nSel >= static_cast<int>(now[i].size())))
+            if (Multi(i))
+            {
+                // This list box's LB_GETCURSEL in a list of several selections answers an index it
+                // keeps apart from the caret and the selection, which may name no item after a
+                // deletion: the selected items and the caret are what counts.
+                const std::vector<int> selected = Selected(i);
+                if (!selected.empty() && (selected.front() < 0 || selected.back() >= static_cast<int>(now[i].size())))
+                    why << "the " << ListName(i) << " selects " << Join(selected) << " of " << now[i].size() << " items; ";
+                if (!now[i].empty() && (Caret(i) < 0 || Caret(i) >= static_cast<int>(now[i].size())))
+                    why << "the " << ListName(i) << "'s caret " << Caret(i) << " names no item; ";
+            }
+            else if (nSel != LB_ERR && (nSel < 0 || nSel >= static_cast<int>(now[i].size())))
                 why << "the " << ListName(i) << "'s selection " << nSel << " names no item; ";
         }
         std::sort(all.begin(), all.end());
@@ -466,15 +733,28 @@ namespace hostile
         {
             for (int i = 0; i < Lists(); ++i)
             {
-                if (bHeard[i] && nHeardSel[i] != Sel(i))
-                    why << "at rest the " << ListName(i) << " selects " << Sel(i) << ", the parent last heard of "
-                        << nHeardSel[i] << "; ";
+                if (bHeard[i] && heardSelected[i] != Selected(i))
+                    why << "at rest the " << ListName(i) << " selects " << Join(Selected(i)) << ", the parent last heard of "
+                        << Join(heardSelected[i]) << "; ";
             }
         }
 
         for (const std::string& tick : staleTicks)
             why << tick;
         staleTicks.clear();
+
+        // The parent's model, kept from the notifications alone (and its own edits), is the lists.
+        for (const std::string& fault : notifyFaults)
+            why << fault;
+        notifyFaults.clear();
+        for (int i = 0; i < Lists(); ++i)
+        {
+            if (dlg.notes.model.find(hLists[i]) == dlg.notes.model.end())
+                why << "the parent has lost its model of the " << ListName(i) << "; ";
+            else if (ModelIds(i) != now[i])
+                why << "the parent's model of the " << ListName(i) << " from the notifications is " << Join(ModelIds(i))
+                    << ", the list holds " << Join(now[i]) << "; ";
+        }
 
         if (bPixels && ::IsWindowVisible(dlg.m_hWnd))
         {
@@ -493,9 +773,7 @@ namespace hostile
                 std::ostringstream state;
                 state << ListName(i) << ": drop " << list.DropIndex() << ", drag " << list.DragIndex()
                       << (list.Captured() ? ", captured" : "");
-                const RECT rectMarker = list.Captured() ? ExpectedMarker(hLists[i], list)
-                                        : list.DropIndex() != -1 ? MarkerRectAt(hLists[i], list.DropIndex())
-                                                                 : RECT{ 0, 0, 0, 0 };
+                const RECT rectMarker = MarkerOf(i);
                 Snapshot fresh;
                 const std::string strDiff = DifferencesFromFreshPaint(hLists[i], rectMarker, dlg.recorders[i], crBlack,
                                                                       state.str(), &fresh);
@@ -520,5 +798,125 @@ namespace hostile
         const std::string strWhy = why.str();
         if (!strWhy.empty())
             violations.push_back(strWhy);
+    }
+
+    // A release on a place the parent refused: the drag tells it was cancelled for that reason.
+    void HostileDriver::ExpectRefusedCancel(int nS, const char* pszWhat, std::ostream& why)
+    {
+        ++stats.nRefusedDrops;
+        bool bTold = false;
+        for (const testing_support::Event& note : dlg.notes.events)
+            bTold = bTold || (note.hwndFrom == hLists[nS] && note.nCode == DDLN_DRAGCANCELLED && note.nm.uReason == DDLR_REFUSED);
+        if (!bTold && !bActed)
+            why << pszWhat << " on a refused place: no DDLN_DRAGCANCELLED with DDLR_REFUSED from the " << ListName(nS) << "; ";
+    }
+
+    bool HostileDriver::AllowedAt(int i, int nDropIndex) const
+    {
+        return dropAnswers[i].bValid && dropAnswers[i].iTarget == nDropIndex && !dropAnswers[i].bRefused;
+    }
+
+    bool HostileDriver::RefusedAt(int i, int nDropIndex) const
+    {
+        return dropAnswers[i].bValid && dropAnswers[i].iTarget == nDropIndex && dropAnswers[i].bRefused;
+    }
+
+    void HostileDriver::CheckBlock(int i, const std::vector<int>& block, int nPressed, const char* pszWhat,
+                                   std::ostream& why) const
+    {
+        if (block.empty())
+            return;
+        std::ostringstream ignored;
+        const std::vector<int> now = ReadIds(i, ignored);
+        const auto it = std::find(now.begin(), now.end(), block[0]);
+        const int nFirst = it == now.end() ? -1 : static_cast<int>(it - now.begin());
+        std::vector<int> want;
+        for (size_t n = 0; n < block.size(); ++n)
+            want.push_back(nFirst + static_cast<int>(n));
+        const bool bInOrder = nFirst != -1 && nFirst + block.size() <= now.size() &&
+                              std::equal(block.begin(), block.end(), now.begin() + nFirst);
+        if (!bInOrder)
+            why << pszWhat << ": the items " << Join(block) << " do not stand together, in their order, in the " << ListName(i) << "; ";
+        else if (Selected(i) != want)
+            why << pszWhat << ": the " << ListName(i) << " selects " << Join(Selected(i)) << ", not " << Join(want) << "; ";
+        const auto itPressed = std::find(now.begin(), now.end(), nPressed);
+        const int nCaretWant = itPressed == now.end() ? -1 : static_cast<int>(itPressed - now.begin());
+        if (bInOrder && Caret(i) != nCaretWant)
+            why << pszWhat << ": the " << ListName(i) << "'s caret is on " << Caret(i) << ", not on " << Name(nPressed)
+                << " at " << nCaretWant << "; ";
+    }
+
+    // The marker list i must show: its drag's at a drop position that moves something and that
+    // the parent has not refused; or, as a partner's drop target, the place it shows.
+    RECT HostileDriver::MarkerOf(int i) const
+    {
+        const CInspectableListBox& list = dlg.lists[i];
+        const int nDrop = list.DropIndex();
+        if (list.Captured())
+        {
+            const bool bBlock = Multi(i) && dragBlock[i].size() > 1;
+            if (list.DragIndex() == -1 || (!bBlock && nDrop == list.DragIndex()))
+                return RECT{ 0, 0, 0, 0 };
+            if (bBlock)
+            {
+                // A block of neighbours dropped in front of one of its own or of the next item
+                // stays where it is.
+                std::ostringstream ignored;
+                const std::vector<int> now = ReadIds(i, ignored);
+                std::vector<int> at;
+                for (int nId : dragBlock[i])
+                    at.push_back(static_cast<int>(std::find(now.begin(), now.end(), nId) - now.begin()));
+                std::sort(at.begin(), at.end());
+                const int nAt = nDrop == -1 ? static_cast<int>(now.size()) : nDrop;
+                if (at.back() - at.front() + 1 == static_cast<int>(at.size()) && nAt >= at.front() && nAt <= at.back() + 1)
+                    return RECT{ 0, 0, 0, 0 };
+            }
+            // A block shows its marker only where the parent was asked and agreed: the place its
+            // drag starts on is not asked about.
+            if (bBlock)
+                return AllowedAt(i, nDrop) ? MarkerRectAt(hLists[i], nDrop) : RECT{ 0, 0, 0, 0 };
+            return RefusedAt(i, nDrop) ? RECT{ 0, 0, 0, 0 } : MarkerRectAt(hLists[i], nDrop);
+        }
+        if (nDrop != -1 && !RefusedAt(i, nDrop))
+            return MarkerRectAt(hLists[i], nDrop);
+        return RECT{ 0, 0, 0, 0 };
+    }
+
+    void HostileDriver::CheckNotifications(const Event& e, const Before& before, const Outcome& out, std::ostream& why)
+    {
+        (void)e;
+        (void)before;
+        const std::vector<testing_support::Event>& notes = dlg.notes.events;
+        for (int i = 0; i < Lists(); ++i)
+        {
+            // The host's own edits and refills change a list without news; nothing else does, and
+            // no news comes without a change.
+            if (out.abEdited[i] || bRefilled[i])
+                continue;
+            std::ostringstream ignored;
+            const bool bChanged = ReadIds(i, ignored) != out.itemsBefore[i];
+            int nTold = 0;
+            for (const testing_support::Event& note : notes)
+                nTold += note.hwndFrom == hLists[i] && Told(note.nCode);
+            if (bChanged && nTold == 0)
+                why << "the " << ListName(i) << " changed with no DDLN_MOVED, DDLN_TAKEN or DDLN_GIVEN; ";
+            if (!bChanged && nTold > 0)
+                why << "the " << ListName(i) << " told of " << nTold << " moves, and holds what it held; ";
+        }
+        if (bActed)
+            return;
+        // Each piece of news comes before the LBN_SELCHANGE of its list: the next the parent
+        // hears from that list.
+        for (size_t n = 0; n < notes.size(); ++n)
+        {
+            if (!Told(notes[n].nCode) || ListOf(notes[n].hwndFrom) == -1)
+                continue;
+            size_t k = n + 1;
+            while (k < notes.size() && notes[k].hwndFrom != notes[n].hwndFrom)
+                ++k;
+            if (k == notes.size() || notes[k].nCode != LBN_SELCHANGE)
+                why << "the " << WindowName(notes[n].hwndFrom) << "'s notification " << notes[n].nCode
+                    << " is not followed by its LBN_SELCHANGE; ";
+        }
     }
 }
