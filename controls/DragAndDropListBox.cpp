@@ -139,12 +139,24 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
         // then is.
         m_drag.Reset();
         m_scroller.Stop();
-        ::SetFocus(m_hWnd);
-        if (!callOut.IsAlive() || ::GetFocus() != m_hWnd)
+        // The list box's own tracking of an earlier press whose button-up never came ends
+        // first, as that button-up would have ended it, announcing the selection it made.
+        if (::GetCapture() == m_hWnd)
+        {
+            DefWindowProc(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+            if (!callOut.IsAlive())
+                return;
+        }
+        if (GetSel(nIndex) > 0)
+        {
+            ::SetFocus(m_hWnd);
+            if (!callOut.IsAlive() || ::GetFocus() != m_hWnd)
+                return;
+            SetCapture();
+            m_drag.Pick(nIndex, point, TRUE, bDoubleClick);
             return;
-        SetCapture();
-        m_drag.Pick(nIndex, point, TRUE, bDoubleClick);
-        return;
+        }
+        // That tracking left the item unselected: the press is the list box's, as any other.
     }
 
     // The list box selects, takes the focus and the capture, and starts its own tracking. A
@@ -361,9 +373,11 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
             return;
         if (m_partners.DropTarget() != NULL)
         {
+            // The drop is the partner's: this list shows no marker and asks nothing. Its drop
+            // position waits on the picked item, asked about again when the pointer comes back.
             m_scroller.Stop();
-            if (m_drag.DropIndex() != m_drag.DragIndex())
-                SetDragDropIndex(m_drag.DragIndex());
+            m_drag.SetDropIndex(m_drag.DragIndex());
+            m_marker.Hide();
             UpdateDragCursor(bDrops);
             return;
         }
@@ -399,7 +413,10 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
         if (!callOut.IsAlive() || !IsDragging())
             return;
     }
-    if (!bOutside && nIndex != m_drag.DropIndex() && !SetDragDropIndex(nIndex))
+    // A new place, or one the parent has not been asked about yet (where the drag began, or
+    // where it waited while over a partner) and where a drop would move something.
+    const BOOL bUnasked = !m_drag.IsNoMove(nIndex, GetCount()) && !m_drag.IsDropAnswered();
+    if (!bOutside && (nIndex != m_drag.DropIndex() || bUnasked) && !SetDragDropIndex(nIndex))
         return;
     UpdateDragCursor(bInside && m_drag.IsDropAllowed(GetCount()));
 }

@@ -329,7 +329,7 @@ TEST_F(HostileSequence, DragGivenUpBesideTheListLeavesTheParentKnowingTheSelecti
         if (bEscape)
         {
             ::PostMessageA(hList, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
-            ::PostMessageA(hList, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+            ::PostMessageA(hList, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0010001u));
         }
         else
         {
@@ -413,7 +413,7 @@ TEST_F(PartnerSequence, BothListsLookAsTheyPaintThemselvesAfterTheLastItemWentOv
             ::SetFocus(hLeft);
             ::SendMessageA(hLeft, LB_SETCURSEL, static_cast<WPARAM>(nLast), 0);
             ::SendMessageA(hLeft, WM_SYSKEYDOWN, VK_RIGHT, 0x214D0001);
-            ::SendMessageA(hLeft, WM_SYSKEYUP, VK_RIGHT, 0xE14D0001);
+            ::SendMessageA(hLeft, WM_SYSKEYUP, VK_RIGHT, static_cast<LPARAM>(0xE14D0001u));
         }
         PumpMessages();
         ASSERT_EQ(::SendMessageA(hRight, LB_GETCOUNT, 0, 0), nRightCount + 1) << "the item did not go over";

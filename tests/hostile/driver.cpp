@@ -121,7 +121,7 @@ namespace hostile
             if (vet && pHdr->code >= DDLN_FIRST && pHdr->code <= DDLN_LAST)
                 vet(*reinterpret_cast<const NMDRAGLISTBOX*>(lParam));
             LRESULT lResult = 0;
-            if (notes.OnNotify(lParam, lResult))
+            if (notes.HandleNotify(lParam, lResult))
                 return lResult;
         }
         return CDialog::WindowProc(message, wParam, lParam);
@@ -801,18 +801,18 @@ namespace hostile
             break;
         case Kind::Escape:
             ::PostMessageA(hKey, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
-            ::PostMessageA(hKey, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+            ::PostMessageA(hKey, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0010001u));
             out.nKeyList = ListOf(hKey);
             break;
         case Kind::Key:
             ::PostMessageA(hKey, WM_KEYDOWN, e.wParam, 0x00010001);
-            ::PostMessageA(hKey, WM_KEYUP, e.wParam, 0xC0010001);
+            ::PostMessageA(hKey, WM_KEYUP, e.wParam, static_cast<LPARAM>(0xC0010001u));
             break;
         case Kind::AltKey:
             // Alt held, an extended key: as the keyboard makes Alt+arrow.
             out.nKeyList = ListOf(hKey);
             ::SendMessageA(hKey, WM_SYSKEYDOWN, e.wParam, 0x21480001);
-            ::SendMessageA(hKey, WM_SYSKEYUP, e.wParam, 0xE1480001);
+            ::SendMessageA(hKey, WM_SYSKEYUP, e.wParam, static_cast<LPARAM>(0xE1480001u));
             break;
         case Kind::Insert:
         case Kind::Add:

@@ -833,7 +833,7 @@ namespace hostile
         std::vector<int> want;
         for (size_t n = 0; n < block.size(); ++n)
             want.push_back(nFirst + static_cast<int>(n));
-        const bool bInOrder = nFirst != -1 && nFirst + block.size() <= now.size() &&
+        const bool bInOrder = nFirst != -1 && static_cast<size_t>(nFirst) + block.size() <= now.size() &&
                               std::equal(block.begin(), block.end(), now.begin() + nFirst);
         if (!bInOrder)
             why << pszWhat << ": the items " << Join(block) << " do not stand together, in their order, in the " << ListName(i) << "; ";
