@@ -9,7 +9,11 @@
 //                               the screen rectangle of each item i, the close box's centre
 //   e2e_probe lists ID...       each list box ID of the dialog: items, their data, selection,
 //                               top index, client area on the screen, item height, as ID.key=...;
-//                               then which window has the capture and the focus
+//                               for a list of several selections also the selected indexes, the
+//                               caret and the anchor; then which window has the capture and the
+//                               focus
+//   e2e_probe controls ID...    each control ID of the dialog: its screen rectangle, its centre,
+//                               its text, whether it is enabled
 //   e2e_probe gui               which of the dialog's windows is active, has the focus, the capture
 //   e2e_probe hit X Y           the dialog's WM_NCHITTEST answer for the screen point X,Y
 // E2E_PROBE_TITLE and E2E_PROBE_LIST name another dialog (its caption) and list (its id).
@@ -190,7 +194,15 @@ namespace
                 !Send(hList, LB_GETTOPINDEX, 0, 0, nTop) ||
                 !Send(hList, LB_GETITEMHEIGHT, 0, 0, nItemHeight))
                 return Fail("the list does not answer");
-            std::string items, data;
+            // A list of several selections counts them; one of a single selection answers
+            // LB_ERR, and its LB_GETCURSEL (sel) is all there is. In the other, LB_GETCURSEL
+            // answers the caret: the selected indexes come from each item's LB_GETSEL, a plain
+            // number (LB_GETSELITEMS would fill a buffer in this process).
+            LRESULT nSelCount = 0;
+            if (!Send(hList, LB_GETSELCOUNT, 0, 0, nSelCount))
+                return Fail("the list does not answer");
+            const bool bMultiple = nSelCount != LB_ERR;
+            std::string items, data, selected;
             for (int n = 0; n < static_cast<int>(nCount); ++n)
             {
                 std::string text;
@@ -205,7 +217,20 @@ namespace
                 }
                 items += text;
                 data += std::to_string(static_cast<long long>(nData));
+                LRESULT nIsSelected = 0;
+                if (bMultiple && !Send(hList, LB_GETSEL, static_cast<WPARAM>(n), 0, nIsSelected))
+                    return Fail("cannot read an item's selection");
+                if (bMultiple && nIsSelected > 0)
+                {
+                    if (!selected.empty())
+                        selected += ',';
+                    selected += std::to_string(n);
+                }
             }
+            LRESULT nCaret = LB_ERR, nAnchor = LB_ERR;
+            if (bMultiple && (!Send(hList, LB_GETCARETINDEX, 0, 0, nCaret) ||
+                              !Send(hList, LB_GETANCHORINDEX, 0, 0, nAnchor)))
+                return Fail("the list does not answer");
             RECT rectClient;
             POINT ptOrigin = {0, 0};
             if (!GetClientRect(hList, &rectClient) || !ClientToScreen(hList, &ptOrigin))
@@ -218,12 +243,40 @@ namespace
             std::printf("%d.client_origin=%ld %ld\n", nId, ptOrigin.x, ptOrigin.y);
             std::printf("%d.client_size=%ld %ld\n", nId, rectClient.right, rectClient.bottom);
             std::printf("%d.item_height=%d\n", nId, static_cast<int>(nItemHeight));
+            if (bMultiple)
+            {
+                std::printf("%d.selcount=%d\n", nId, static_cast<int>(nSelCount));
+                std::printf("%d.selected=%s\n", nId, selected.c_str());
+                std::printf("%d.caret=%d\n", nId, static_cast<int>(nCaret));
+                std::printf("%d.anchor=%d\n", nId, static_cast<int>(nAnchor));
+            }
         }
         GUITHREADINFO info;
         if (!GuiInfo(hDlg, info))
             return Fail("GetGUIThreadInfo failed");
         std::printf("capture=%s\n", Name(info.hwndCapture, hDlg, NULL).c_str());
         std::printf("focus=%s\n", Name(info.hwndFocus, hDlg, NULL).c_str());
+        return 0;
+    }
+
+    // Buttons and other controls of the dialog, for clicks on them.
+    int Controls(HWND hDlg, int argc, char** argv)
+    {
+        if (argc < 3)
+            return Fail("controls needs the controls' ids");
+        for (int i = 2; i < argc; ++i)
+        {
+            const int nId = std::atoi(argv[i]);
+            HWND hControl = GetDlgItem(hDlg, nId);
+            RECT rect;
+            std::string text;
+            if (hControl == NULL || !GetWindowRect(hControl, &rect) || !WindowText(hControl, text))
+                return Fail("the dialog has no such control");
+            std::printf("%d.rect=%ld %ld %ld %ld\n", nId, rect.left, rect.top, rect.right, rect.bottom);
+            std::printf("%d.centre=%ld %ld\n", nId, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            std::printf("%d.text=%s\n", nId, text.c_str());
+            std::printf("%d.enabled=%d\n", nId, IsWindowEnabled(hControl) ? 1 : 0);
+        }
         return 0;
     }
 
@@ -257,7 +310,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: e2e_probe exists|state|geometry [index...]|lists ID...|gui|hit X Y\n");
+        std::fprintf(stderr, "usage: e2e_probe exists|state|geometry [index...]|lists ID...|controls ID...|gui|hit X Y\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -272,6 +325,12 @@ int main(int argc, char** argv)
         return hDlg != NULL && IsWindowVisible(hDlg) ? 0 : 1;
     if (hDlg == NULL)
         return Fail("no such dialog");
+    if (command == "controls")
+    {
+        const int nResult = Controls(hDlg, argc, argv);
+        std::fflush(stdout);
+        return nResult;
+    }
     if (command == "lists")
     {
         const int nResult = Lists(hDlg, argc, argv);

@@ -42,3 +42,28 @@ glide() {
         sleep 0.03
     done
 }
+
+# The name of the pointer the X server shows (XFixes): Wine gives the system pointers the X
+# cursor names, left_ptr for the arrow, not-allowed for the "unavailable" one. X's screen capture
+# leaves the pointer out, so it is read this way.
+pointer_shape() {
+    python3 -c '
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+xfixes = ctypes.CDLL("libXfixes.so.3")
+class Image(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("serial", ctypes.c_ulong), ("pixels", ctypes.c_void_p), ("atom", ctypes.c_ulong),
+                ("name", ctypes.c_char_p)]
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(Image)
+xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(None)
+image = xfixes.XFixesGetCursorImage(display) if display else None
+if not image or not image.contents.name:
+    sys.exit(1)
+print(image.contents.name.decode())
+'
+}

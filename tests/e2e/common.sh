@@ -13,7 +13,7 @@ if [[ -z ${DISPLAY:-} || -z ${WINEPREFIX:-} ]]; then
     echo "e2e: run me inside tools/wine-session" >&2
     exit 2
 fi
-for tool in xdotool import wine; do
+for tool in xdotool import wine python3; do
     command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (make setup)" >&2; exit 2; }
 done
 [[ -f $exe ]] || { echo "e2e: no program at $exe" >&2; exit 2; }
@@ -21,9 +21,10 @@ done
 
 app_pid=
 probe_err=$(mktemp)
+app_out=$(mktemp)
 cleanup() {
     xdotool mouseup 1 >/dev/null 2>&1
-    rm -f "$probe_err"
+    rm -f "$probe_err" "$app_out"
     if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
         kill "$app_pid" 2>/dev/null
         for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
@@ -53,13 +54,17 @@ window_gone() { ! probe exists; }
 
 # Starts the program and waits for its dialog (the probe's E2E_PROBE_TITLE, "Marlowick" if unset).
 start_program() {
-    # Its output must not reach CTest's pipe: Wine's helpers would hold it open.
-    wine "$exe" </dev/null >/dev/null 2>&1 &
+    # Its output must not reach CTest's pipe: Wine's helpers would hold it open. The standard
+    # output goes to a file, read with program_output once the program has ended.
+    wine "$exe" </dev/null >"$app_out" 2>/dev/null &
     app_pid=$!
     say "started $exe (pid $app_pid)"
     wait_for 30 probe exists || fail "no window \"${E2E_PROBE_TITLE:-Marlowick}\" after 30 s"
     wait_for 10 find_desktop || fail "no X window \"... - Wine desktop\" on $DISPLAY"
 }
+
+# What the last program started wrote to its standard output, its lines without the CR.
+program_output() { tr -d '\r' <"$app_out"; }
 
 # Whether a drop marker stands near screen row y of a list whose client area starts at screen
 # column x and is w wide: one of the rows y-1..y+2 (or of the $4 rows from y-1) is black almost
