@@ -6,6 +6,8 @@
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The build trees whose tests make test runs (build/<tree>), each built by its build-<tree> target.
+TEST_TREES := x86 x64 unicode
 
 .PHONY: all setup build build-x86 build-x64 build-unicode run test bench screenshots icon clean
 
@@ -15,7 +17,7 @@ setup:
 	@tools/setup
 
 build: setup
-	@$(MAKE) --no-print-directory build-x86 build-x64 build-unicode
+	@$(MAKE) --no-print-directory $(addprefix build-,$(TEST_TREES))
 
 build-x86 build-x64: build-%:
 	@cmake -S . -B build/$* -DCMAKE_TOOLCHAIN_FILE=cmake/$(if $(filter x86,$*),i686,x86_64)-w64-mingw32.cmake >/dev/null
@@ -29,9 +31,11 @@ build-unicode:
 run: setup build-x86
 	@tools/run-app build/x86/bin/Marlowick.exe
 
+# In parallel slots, each with its own X display and Wine prefix (tools/test-slots);
+# MARLOWICK_TEST_JOBS=1 runs them one after another.
 test: build
-	@printf 'subdirs("x86" "x64" "unicode")\n' > build/CTestTestfile.cmake
-	@tools/wine-session ctest --test-dir build --output-on-failure --timeout 300
+	@printf 'subdirs(%s)\n' '$(foreach t,$(TEST_TREES),"$(t)")' > build/CTestTestfile.cmake
+	@tools/test-slots --test-dir build --output-on-failure --timeout 300
 
 bench: setup
 	@$(MAKE) --no-print-directory build-x86 build-x64
