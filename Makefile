@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The build trees whose tests make test runs (build/<tree>), each built by its build-<tree> target.
 TEST_TREES := x86 x64 unicode
 
-.PHONY: all setup build build-x86 build-x64 build-unicode run test bench screenshots icon clean
+.PHONY: all setup build build-x86 build-x64 build-unicode run test test-trees bench screenshots icon clean
 
 all: build
 
@@ -31,11 +31,15 @@ build-unicode:
 run: setup build-x86
 	@tools/run-app build/x86/bin/Marlowick.exe
 
-# In parallel slots, each with its own X display and Wine prefix (tools/test-slots);
-# MARLOWICK_TEST_JOBS=1 runs them one after another.
-test: build
+# The tests in parallel slots, each with its own X display and Wine prefix, which start while the
+# trees build (tools/test-slots); MARLOWICK_TEST_JOBS=1 runs them one after another.
+test: setup
+	@tools/test-slots --build '$(MAKE) --no-print-directory test-trees' \
+		--test-dir build --output-on-failure --timeout 300
+
+# The trees built, and one CTest file over all of them.
+test-trees: build
 	@printf 'subdirs(%s)\n' '$(foreach t,$(TEST_TREES),"$(t)")' > build/CTestTestfile.cmake
-	@tools/test-slots --test-dir build --output-on-failure --timeout 300
 
 bench: setup
 	@$(MAKE) --no-print-directory build-x86 build-x64
