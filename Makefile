@@ -37,8 +37,11 @@ test: setup
 	@tools/test-slots --build '$(MAKE) --no-print-directory test-trees' \
 		--test-dir build --output-on-failure --timeout 300
 
-# The trees built, and one CTest file over all of them.
-test-trees: build
+# The trees built side by side (a tree's build alone keeps few cores busy), and one CTest file
+# over all of them.
+TREE_JOBS = $(shell echo $$(( ($(JOBS) * 2 + $(words $(TEST_TREES)) - 1) / $(words $(TEST_TREES)) )))
+test-trees: setup
+	@$(MAKE) --no-print-directory -j$(words $(TEST_TREES)) JOBS=$(TREE_JOBS) $(addprefix build-,$(TEST_TREES))
 	@printf 'subdirs(%s)\n' '$(foreach t,$(TEST_TREES),"$(t)")' > build/CTestTestfile.cmake
 
 bench: setup
