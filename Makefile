@@ -7,8 +7,10 @@
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The build trees whose tests make test runs (build/<tree>), each built by its build-<tree> target.
+TEST_TREES := x86 x64 unicode clang-x86
 
-.PHONY: all setup build build-x86 build-x64 build-unicode build-clang-x86 run test lint bench screenshots icon clean
+.PHONY: all setup build build-x86 build-x64 build-unicode build-clang-x86 run test test-trees lint bench screenshots icon clean
 
 all: build
 
@@ -16,7 +18,7 @@ setup:
 	@tools/setup
 
 build: setup
-	@$(MAKE) --no-print-directory build-x86 build-x64 build-unicode build-clang-x86
+	@$(MAKE) --no-print-directory $(addprefix build-,$(TEST_TREES))
 
 build-x86 build-x64: build-%:
 	@cmake -S . -B build/$* -DCMAKE_TOOLCHAIN_FILE=cmake/$(if $(filter x86,$*),i686,x86_64)-w64-mingw32.cmake >/dev/null
@@ -35,9 +37,18 @@ build-clang-x86:
 run: setup build-x86
 	@tools/run-app build/x86/bin/Marlowick.exe
 
-test: build
-	@printf 'subdirs("x86" "x64" "unicode" "clang-x86")\n' > build/CTestTestfile.cmake
-	@tools/wine-session ctest --test-dir build --output-on-failure --timeout 300
+# The tests in parallel slots, each with its own X display and Wine prefix, which start while the
+# trees build (tools/test-slots); MARLOWICK_TEST_JOBS=1 runs them one after another.
+test: setup
+	@tools/test-slots --build '$(MAKE) --no-print-directory test-trees' \
+		--test-dir build --output-on-failure --timeout 300
+
+# The trees built side by side (a tree's build alone keeps few cores busy), and one CTest file
+# over all of them.
+TREE_JOBS = $(shell echo $$(( ($(JOBS) * 2 + $(words $(TEST_TREES)) - 1) / $(words $(TEST_TREES)) )))
+test-trees: setup
+	@$(MAKE) --no-print-directory -j$(words $(TEST_TREES)) JOBS=$(TREE_JOBS) $(addprefix build-,$(TEST_TREES))
+	@printf 'subdirs(%s)\n' '$(foreach t,$(TEST_TREES),"$(t)")' > build/CTestTestfile.cmake
 
 lint: setup
 	@JOBS=$(JOBS) tools/lint
