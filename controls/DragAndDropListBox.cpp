@@ -59,8 +59,9 @@ BOOL CDragAndDropListBox::CanReorderStyle(DWORD dwStyle)
 {
     // A sorted list puts a moved item back in its sorted place; a list with several selected
     // items would see them lost by a move of one; without strings of its own a list gives the
-    // control no text to move.
-    if ((dwStyle & (LBS_SORT | LBS_MULTIPLESEL | LBS_EXTENDEDSEL | LBS_NODATA)) != 0)
+    // control no text to move. A multi-column list lays its items out in columns side by side,
+    // which the drop positions and the vertical auto-scroll do not follow.
+    if ((dwStyle & (LBS_SORT | LBS_MULTIPLESEL | LBS_EXTENDEDSEL | LBS_NODATA | LBS_MULTICOLUMN)) != 0)
         return FALSE;
     const BOOL bOwnerDrawn = (dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
     return !bOwnerDrawn || (dwStyle & LBS_HASSTRINGS) != 0;
@@ -81,6 +82,7 @@ void CDragAndDropListBox::PreSubclassWindow()
     ASSERT((dwStyle & LBS_MULTIPLESEL) == 0);
     ASSERT((dwStyle & LBS_EXTENDEDSEL) == 0);
     ASSERT((dwStyle & LBS_NODATA) == 0);
+    ASSERT((dwStyle & LBS_MULTICOLUMN) == 0);
     ASSERT((dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0 || (dwStyle & LBS_HASSTRINGS) != 0);
     (void)dwStyle;
     CListBox::PreSubclassWindow();

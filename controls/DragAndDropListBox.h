@@ -12,8 +12,8 @@
 // same notification. After every move the list raises EVENT_OBJECT_REORDER, so that assistive
 // technology reads the list again.
 //
-// Attach it to a standard LISTBOX of a dialog template (single selection, not sorted, owner drawn
-// only with LBS_HASSTRINGS) with DDX_Control or SubclassDlgItem. A list of another style stays a
+// Attach it to a standard LISTBOX of a dialog template (single selection, not sorted, one column,
+// owner drawn only with LBS_HASSTRINGS) with DDX_Control or SubclassDlgItem. A list of another style stays a
 // plain list box. Items the parent adds or deletes during a drag are followed: the drag keeps its
 // item and its place, and ends as a release outside would if its item goes or the list is emptied.
 //
@@ -53,7 +53,7 @@ public:
     virtual ~CDragAndDropListBox();
 
     // Whether the control can reorder a list box of this style: single selection, not sorted,
-    // items that keep their own strings (owner drawn only with LBS_HASSTRINGS, not LBS_NODATA).
+    // one column, items that keep their own strings (owner drawn only with LBS_HASSTRINGS, not LBS_NODATA).
     static BOOL CanReorderStyle(DWORD dwStyle);
 
     // Lets this list give its items to another one, by drag and drop and by Alt+Left/Right;

@@ -716,6 +716,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, StyleTable, ::testing::Values(
     StyleCase{ "OwnerDrawnWithoutStrings", LBS_OWNERDRAWFIXED, false, false, "LBS_HASSTRINGS" },
     StyleCase{ "OwnerDrawnVariableWithoutStrings", LBS_OWNERDRAWVARIABLE, false, false, "LBS_HASSTRINGS" },
     StyleCase{ "NoData", LBS_OWNERDRAWFIXED | LBS_NODATA, false, false, "LBS_NODATA" },
+    StyleCase{ "MultiColumn", LBS_MULTICOLUMN, false, false, "LBS_MULTICOLUMN" },
     StyleCase{ "ExtendedSelectionAfterAttaching", LBS_EXTENDEDSEL, false, true, NULL }),
     [](const ::testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
 
