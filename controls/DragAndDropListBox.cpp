@@ -294,6 +294,8 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
         if (IsEndTarget(point, nIndex, rectClient))
             nIndex = -1;
     }
+    // The marker says what the pointer says: solid over the list, dotted where a release cancels.
+    m_marker.SetDrops(bInside);
     if (nStepNow != 0)
         ScrollStep(nStepNow, 1);
     UpdateDragCursor(bInside);
@@ -804,6 +806,8 @@ int CDragAndDropListBox::DropPositionAt(CPoint point)
 
 void CDragAndDropListBox::TrackPartnerDrag(CPoint point, BOOL bBeyondEdge)
 {
+    // Beyond the edge a release cancels, and the marker shows it.
+    m_marker.SetDrops(!bBeyondEdge);
     CRect rectClient;
     GetClientRect(rectClient);
     // Beyond the edge the marker stays where it stood, and the scroll steps walk it on, as in a

@@ -8,11 +8,24 @@ namespace
     const int nBaseDpi = 96;
 
     typedef UINT(WINAPI* PFNGETDPIFORWINDOW)(HWND);
+
+    // Ternary raster operations: the destination AND the pattern, the destination OR the pattern.
+    const DWORD ropDPa = 0x00A000C9;
+    const DWORD ropDPo = 0x00FA0089;
 }
 
 CDropMarker::CDropMarker(CListBox& list)
-    : m_list(list), m_nPosition(-1), m_bWanted(FALSE), m_bPainted(FALSE)
+    : m_list(list), m_nPosition(-1), m_bWanted(FALSE), m_bPainted(FALSE), m_bDrops(TRUE), m_hbrDots(NULL),
+      m_hbmDots(NULL), m_nDotSize(0)
 {
+}
+
+CDropMarker::~CDropMarker()
+{
+    if (m_hbrDots != NULL)
+        ::DeleteObject(m_hbrDots);
+    if (m_hbmDots != NULL)
+        ::DeleteObject(m_hbmDots);
 }
 
 void CDropMarker::Show(int nPosition)
@@ -37,6 +50,18 @@ void CDropMarker::Hide()
     m_list.UpdateWindow();
 }
 
+void CDropMarker::SetDrops(BOOL bDrops)
+{
+    if (bDrops == m_bDrops)
+        return;
+    m_bDrops = bDrops;
+    if (!m_bPainted)
+        return;
+    // The list box repaints the marker's rows, and the marker goes on top in its new form.
+    Invalidate();
+    m_list.UpdateWindow();
+}
+
 void CDropMarker::Invalidate()
 {
     CRect rectMarker;
@@ -53,10 +78,54 @@ void CDropMarker::Paint(HDC hDC)
         return;
     const int nSaved = ::SaveDC(hDC);
     const COLORREF crMarker = GetColor(hDC);
-    // A solid fill of exactly the marker's rows.
-    ::SetBkColor(hDC, crMarker);
-    ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rectMarker, NULL, 0, NULL);
+    if (m_bDrops)
+    {
+        // A solid fill of exactly the marker's rows.
+        ::SetBkColor(hDC, crMarker);
+        ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rectMarker, NULL, 0, NULL);
+    }
+    else
+    {
+        // Dots as wide as the line is thick, one dot apart, counted from the list's left edge; the
+        // list's own paint shows between them. The pattern's 0 bits (the dots) take the text
+        // colour, its 1 bits the background colour: first the dots are masked to black, then
+        // their colour goes in, and the pixels between them stay as they were.
+        HBRUSH hbrDots = DotsBrush(GetThickness());
+        if (hbrDots != NULL)
+        {
+            const int cx = rectMarker.Width();
+            const int cy = rectMarker.Height();
+            ::SetBrushOrgEx(hDC, 0, 0, NULL);
+            ::SelectObject(hDC, hbrDots);
+            ::SetTextColor(hDC, RGB(0, 0, 0));
+            ::SetBkColor(hDC, RGB(255, 255, 255));
+            ::PatBlt(hDC, rectMarker.left, rectMarker.top, cx, cy, ropDPa);
+            ::SetTextColor(hDC, crMarker);
+            ::SetBkColor(hDC, RGB(0, 0, 0));
+            ::PatBlt(hDC, rectMarker.left, rectMarker.top, cx, cy, ropDPo);
+        }
+    }
     ::RestoreDC(hDC, nSaved);
+}
+
+HBRUSH CDropMarker::DotsBrush(int nSize)
+{
+    nSize = std::min(std::max(nSize, 1), 32);
+    if (m_hbrDots != NULL && m_nDotSize == nSize)
+        return m_hbrDots;
+    if (m_hbrDots != NULL)
+        ::DeleteObject(m_hbrDots);
+    if (m_hbmDots != NULL)
+        ::DeleteObject(m_hbmDots);
+    // One row of a dot and a gap, 0 bits then 1 bits, the leftmost pixel in the highest bit; a
+    // monochrome bitmap's rows are padded to whole 16-bit words.
+    BYTE abRow[8] = { 0 };
+    for (int x = nSize; x < 2 * nSize; ++x)
+        abRow[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+    m_hbmDots = ::CreateBitmap(2 * nSize, 1, 1, 1, abRow);
+    m_hbrDots = m_hbmDots != NULL ? ::CreatePatternBrush(m_hbmDots) : NULL;
+    m_nDotSize = nSize;
+    return m_hbrDots;
 }
 
 void CDropMarker::Repaint()

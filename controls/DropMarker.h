@@ -1,8 +1,9 @@
 // CDropMarker: the line that shows where a dragged item will land. It owns where the marker is
-// to stand and whether the last paint drew it, its thickness (two pixels at 96 DPI, scaled with
-// the list's DPI), the rows a position covers, its colour (the list's text colour), painting it
-// on top of the list box's own paint, and taking it away by having the list box repaint exactly
-// those rows.
+// to stand and whether the last paint drew it, its form (a solid line where a release would drop
+// the item, a dotted one where a release would cancel), its thickness (two pixels at 96 DPI,
+// scaled with the list's DPI), the rows a position covers, its colour (the list's text colour),
+// painting it on top of the list box's own paint, and taking it away by having the list box
+// repaint exactly those rows.
 //
 // A drop position is the index of the item the drop goes in front of, or -1 for the end
 // position below the last item. Owned by CDragAndDropListBox; the list's own drag and its role
@@ -14,12 +15,16 @@ class CDropMarker
 {
 public:
     explicit CDropMarker(CListBox& list);
+    ~CDropMarker();
 
     // Moves the marker at once: the list box repaints the rows where it stood, and the marker is
     // painted at nPosition.
     void Show(int nPosition);
     // Takes the marker away at once.
     void Hide();
+    // Whether a release would drop the item where the pointer is: solid if so, dotted if it would
+    // cancel; a marker in view changes its form at once. Kept until told otherwise.
+    void SetDrops(BOOL bDrops);
     // No marker any more, without a repaint: the caller repaints the whole list, or its window
     // is gone.
     void Forget() { m_bWanted = FALSE; m_bPainted = FALSE; }
@@ -34,6 +39,7 @@ public:
 
     BOOL IsWanted() const { return m_bWanted; }
     BOOL IsPainted() const { return m_bPainted; }
+    BOOL Drops() const { return m_bDrops; }
     int Position() const { return m_nPosition; }
 
     // The marker's thickness in pixels at a DPI.
@@ -49,6 +55,13 @@ private:
     int m_nPosition;   // where the marker is to stand
     BOOL m_bWanted;    // a marker is to stand at m_nPosition
     BOOL m_bPainted;   // the last paint drew it at m_nPosition
+    BOOL m_bDrops;     // solid; FALSE: dotted
+    HBRUSH m_hbrDots;  // the dotted form's pattern, for dots of m_nDotSize pixels
+    HBITMAP m_hbmDots;
+    int m_nDotSize;
+
+    // The dotted form's pattern brush for dots of nSize pixels, made once per size.
+    HBRUSH DotsBrush(int nSize);
 
     CDropMarker(const CDropMarker&);
     CDropMarker& operator=(const CDropMarker&);

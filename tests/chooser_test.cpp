@@ -322,7 +322,10 @@ TEST_F(ChooserFixture, TheListWhoseEdgeThePointerIsBeyondScrolls)
             const COLORREF crMarker = ::GetSysColor(COLOR_WINDOWTEXT);
             MessageRecorder& recScrolls = edge.bPartner ? dlg.shownRecorder : dlg.availableRecorder;
             MessageRecorder& recStill = edge.bPartner ? dlg.availableRecorder : dlg.shownRecorder;
-            EXPECT_EQ(DifferencesFromFreshPaint(hScrolls, rectScrolls, recScrolls, crMarker, "scrolling"), "");
+            // Beyond the edge a release cancels: the pointer says so, and so does the dotted marker.
+            EXPECT_EQ(::GetCursor(), ::LoadCursor(NULL, IDC_NO));
+            EXPECT_EQ(DifferencesFromFreshPaint(hScrolls, rectScrolls, recScrolls, crMarker, "scrolling", nullptr,
+                                                MarkerForm::Dotted), "");
             EXPECT_EQ(DifferencesFromFreshPaint(hStill, RECT{ 0, 0, 0, 0 }, recStill, crMarker, "still"), "");
         };
         // Two item heights beyond the edge: band 2, a step every 83 ms.
@@ -418,7 +421,11 @@ TEST_F(ChooserFixture, StackedListsScrollTheListWhoseEdgeIsNearer)
     EXPECT_EQ(dlg.m_wndAvailable.ScrollInterval(), 0);
     EXPECT_NE(dlg.m_wndShown.ScrollInterval(), 0);
     EXPECT_TRUE(MarkerRows(hAvailable).empty());
-    EXPECT_FALSE(MarkerRows(hShown).empty());
+    // The lower list shows where the drop would go, dotted: a release here, outside it, cancels.
+    const RECT rectMarker = MarkerRectAt(hShown, dlg.m_wndShown.DropIndex());
+    EXPECT_FALSE(::IsRectEmpty(&rectMarker));
+    EXPECT_EQ(DifferencesFromFreshPaint(hShown, rectMarker, dlg.shownRecorder, ::GetSysColor(COLOR_WINDOWTEXT),
+                                        "above the lower list", nullptr, MarkerForm::Dotted), "");
 
     Send(WM_LBUTTONUP, 0, hShown, POINT{ rectShown.right / 2, rectShown.top - 4 });
     EXPECT_EQ(Multiset(), before);

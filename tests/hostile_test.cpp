@@ -1098,7 +1098,7 @@ protected:
         {
             ++stats.nPixelChecks;
             // Every pixel the list box's own fresh paint, but the marker's rows, which are black.
-            why << DifferencesFromFreshPaint(hList, list, dlg.recorder, crBlack);
+            why << DifferencesFromFreshPaint(hList, list, dlg.recorder, crBlack, FormOfPointer());
         }
 
         const std::string strWhy = why.str();
@@ -2611,7 +2611,7 @@ protected:
                                                                  : RECT{ 0, 0, 0, 0 };
                 Snapshot fresh;
                 const std::string strDiff = DifferencesFromFreshPaint(hLists[i], rectMarker, dlg.recorders[i], crBlack,
-                                                                      state.str(), &fresh);
+                                                                      state.str(), &fresh, FormOfPointer());
                 if (!strDiff.empty())
                     why << "the " << kListName[i] << " list: " << strDiff;
                 abShows[i] = fresh.width > 0 && !fresh.RowsOf(crBlack, 0, fresh.width).empty();
