@@ -28,7 +28,7 @@ BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
 END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
-    : m_scroller(*this), m_marker(*this), m_partners(*this), m_bMovingItem(FALSE)
+    : m_scroller(*this), m_marker(*this, m_callOuts), m_partners(*this), m_bMovingItem(FALSE)
 {
 }
 

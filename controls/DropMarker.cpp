@@ -14,8 +14,8 @@ namespace
     const DWORD ropDPo = 0x00FA0089;
 }
 
-CDropMarker::CDropMarker(CListBox& list)
-    : m_list(list), m_nPosition(-1), m_bWanted(FALSE), m_bPainted(FALSE), m_bDrops(TRUE), m_hbrDots(NULL),
+CDropMarker::CDropMarker(CListBox& list, CCallOutChain& callOuts)
+    : m_list(list), m_callOuts(callOuts), m_nPosition(-1), m_bWanted(FALSE), m_bPainted(FALSE), m_bDrops(TRUE), m_hbrDots(NULL),
       m_hbmDots(NULL), m_nDotSize(0)
 {
 }
@@ -30,24 +30,30 @@ CDropMarker::~CDropMarker()
 
 void CDropMarker::Show(int nPosition)
 {
-    // The list box repaints the old marker's rows exactly as it paints them anywhere (selection,
-    // focus rectangle, the parent's brush, a disabled list); the paint that follows draws the
-    // marker at its new place.
-    Invalidate();
+    CRect rectOld;
+    const BOOL bOld = GetPaintedRect(rectOld);
     m_nPosition = nPosition;
     m_bWanted = TRUE;
-    CRect rectMarker;
-    if (GetRect(m_nPosition, rectMarker))
-        m_list.InvalidateRect(rectMarker, FALSE);
-    m_list.UpdateWindow();
+    m_bPainted = FALSE;
+    CCallOut callOut(m_callOuts, m_list);
+    CClientDC dc(&m_list);
+    if (bOld && !PaintListRows(dc, rectOld, callOut))
+        return;
+    Paint(dc);
 }
 
 void CDropMarker::Hide()
 {
     // Nothing is painted where no marker stood.
-    Invalidate();
+    CRect rectOld;
+    const BOOL bOld = GetPaintedRect(rectOld);
     m_bWanted = FALSE;
-    m_list.UpdateWindow();
+    m_bPainted = FALSE;
+    if (!bOld)
+        return;
+    CCallOut callOut(m_callOuts, m_list);
+    CClientDC dc(&m_list);
+    PaintListRows(dc, rectOld, callOut);
 }
 
 void CDropMarker::SetDrops(BOOL bDrops)
@@ -55,19 +61,30 @@ void CDropMarker::SetDrops(BOOL bDrops)
     if (bDrops == m_bDrops)
         return;
     m_bDrops = bDrops;
-    if (!m_bPainted)
+    CRect rectMarker;
+    if (!GetPaintedRect(rectMarker))
         return;
-    // The list box repaints the marker's rows, and the marker goes on top in its new form.
-    Invalidate();
-    m_list.UpdateWindow();
+    // The solid line covers every dot; the dots need the list's own paint between them.
+    CCallOut callOut(m_callOuts, m_list);
+    CClientDC dc(&m_list);
+    if (!bDrops && !PaintListRows(dc, rectMarker, callOut))
+        return;
+    Paint(dc);
 }
 
-void CDropMarker::Invalidate()
+BOOL CDropMarker::PaintListRows(HDC hDC, const CRect& rectRows, const CCallOut& callOut)
 {
-    CRect rectMarker;
-    if (m_bPainted && GetRect(m_nPosition, rectMarker))
-        m_list.InvalidateRect(rectMarker, FALSE);
-    m_bPainted = FALSE;
+    // The list box's WM_PAINT paints every visible row whatever its update region, so an
+    // invalidated row costs a whole repaint. WM_PRINTCLIENT runs the same paint of the list's
+    // current state (selection, focus rectangle, the parent's colours, a disabled list) into the
+    // DC it is given: clipped to the rows, it puts there exactly what a fresh paint would.
+    const int nSaved = ::SaveDC(hDC);
+    ::IntersectClipRect(hDC, rectRows.left, rectRows.top, rectRows.right, rectRows.bottom);
+    ::SendMessage(m_list.m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hDC), PRF_CLIENT);
+    if (!callOut.IsAlive())
+        return FALSE;
+    ::RestoreDC(hDC, nSaved);
+    return TRUE;
 }
 
 void CDropMarker::Paint(HDC hDC)
@@ -77,7 +94,10 @@ void CDropMarker::Paint(HDC hDC)
     if (!m_bPainted)
         return;
     const int nSaved = ::SaveDC(hDC);
+    CCallOut callOut(m_callOuts, m_list);
     const COLORREF crMarker = GetColor(hDC);
+    if (!callOut.IsAlive())
+        return;
     if (m_bDrops)
     {
         // A solid fill of exactly the marker's rows.
@@ -146,9 +166,11 @@ int CDropMarker::GetThickness() const
     // The DPI the platform gives this window where it can say (per-monitor awareness); else the
     // DPI of the list's DC. GetDpiForWindow is looked up: not every system has it.
     UINT nDpi = 0;
-    const HMODULE hUser = ::GetModuleHandleA("user32.dll");
-    const PFNGETDPIFORWINDOW pfnGetDpiForWindow = hUser == NULL ? NULL :
-        reinterpret_cast<PFNGETDPIFORWINDOW>(reinterpret_cast<void*>(::GetProcAddress(hUser, "GetDpiForWindow")));
+    static const PFNGETDPIFORWINDOW pfnGetDpiForWindow = []() {
+        const HMODULE hUser = ::GetModuleHandleA("user32.dll");
+        return hUser == NULL ? NULL : reinterpret_cast<PFNGETDPIFORWINDOW>(
+                                          reinterpret_cast<void*>(::GetProcAddress(hUser, "GetDpiForWindow")));
+    }();
     if (pfnGetDpiForWindow != NULL)
         nDpi = pfnGetDpiForWindow(m_list.m_hWnd);
     if (nDpi == 0)

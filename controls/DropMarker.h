@@ -3,22 +3,27 @@
 // the item, a dotted one where a release would cancel), its thickness (two pixels at 96 DPI,
 // scaled with the list's DPI), the rows a position covers, its colour (the list's text colour),
 // painting it on top of the list box's own paint, and taking it away by having the list box
-// repaint exactly those rows.
+// repaint exactly those rows, straight into its client area.
+//
+// The list box's paint may run the parent's code (WM_CTLCOLORLISTBOX; an owner-drawn list's
+// WM_DRAWITEM): every paint is a call-out on the control's chain, and nothing is touched after
+// one that ended the list.
 //
 // A drop position is the index of the item the drop goes in front of, or -1 for the end
 // position below the last item. Owned by CDragAndDropListBox; the list's own drag and its role
 // as a partner's drop target move it through the control, never both at once.
 #pragma once
 #include "afxwin.h"
+#include "CallOut.h"
 
 class CDropMarker
 {
 public:
-    explicit CDropMarker(CListBox& list);
+    CDropMarker(CListBox& list, CCallOutChain& callOuts);
     ~CDropMarker();
 
     // Moves the marker at once: the list box repaints the rows where it stood, and the marker is
-    // painted at nPosition.
+    // drawn at nPosition.
     void Show(int nPosition);
     // Takes the marker away at once.
     void Hide();
@@ -28,10 +33,6 @@ public:
     // No marker any more, without a repaint: the caller repaints the whole list, or its window
     // is gone.
     void Forget() { m_bWanted = FALSE; m_bPainted = FALSE; }
-    // Has the list box repaint the marker's rows at the next paint, which draws it again if it
-    // still belongs there.
-    void Invalidate();
-
     // Draws the marker, if it is to stand in view, after the list box has painted into hDC.
     void Paint(HDC hDC);
     // Draws it again over what the list box has just painted straight onto the screen.
@@ -52,6 +53,7 @@ public:
 
 private:
     CListBox& m_list;
+    CCallOutChain& m_callOuts;
     int m_nPosition;   // where the marker is to stand
     BOOL m_bWanted;    // a marker is to stand at m_nPosition
     BOOL m_bPainted;   // the last paint drew it at m_nPosition
@@ -62,6 +64,11 @@ private:
 
     // The dotted form's pattern brush for dots of nSize pixels, made once per size.
     HBRUSH DotsBrush(int nSize);
+    // The list box paints the rows of rectRows again into hDC, its own client DC. FALSE: its
+    // paint ended the list (callOut), and nothing may be touched.
+    BOOL PaintListRows(HDC hDC, const CRect& rectRows, const CCallOut& callOut);
+    // The marker's rows where the last paint drew it; FALSE if it drew none.
+    BOOL GetPaintedRect(CRect& rectMarker) const { return m_bPainted && GetRect(m_nPosition, rectMarker); }
 
     CDropMarker(const CDropMarker&);
     CDropMarker& operator=(const CDropMarker&);
