@@ -656,6 +656,7 @@ void CDragAndDropListBox::OnDestroy()
 
 LRESULT CDragAndDropListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    m_marker.FollowMessage(message);
     switch (message)
     {
     case LB_ADDSTRING:

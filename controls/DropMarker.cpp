@@ -16,12 +16,15 @@ namespace
 
 CDropMarker::CDropMarker(CListBox& list, CCallOutChain& callOuts)
     : m_list(list), m_callOuts(callOuts), m_nPosition(-1), m_bWanted(FALSE), m_bPainted(FALSE), m_bDrops(TRUE), m_hbrDots(NULL),
-      m_hbmDots(NULL), m_nDotSize(0)
+      m_hbmDots(NULL), m_nDotSize(0), m_bSteady(FALSE), m_bKept(FALSE), m_hdcKept(NULL), m_hbmKept(NULL),
+      m_hbmKeptOld(NULL)
 {
+    m_sizeKept.cx = m_sizeKept.cy = 0;
 }
 
 CDropMarker::~CDropMarker()
 {
+    FreeKept();
     if (m_hbrDots != NULL)
         ::DeleteObject(m_hbrDots);
     if (m_hbmDots != NULL)
@@ -37,9 +40,11 @@ void CDropMarker::Show(int nPosition)
     m_bPainted = FALSE;
     CCallOut callOut(m_callOuts, m_list);
     CClientDC dc(&m_list);
-    if (bOld && !PaintListRows(dc, rectOld, callOut))
+    if (bOld && !RestoreRows(dc, rectOld, callOut))
         return;
     Paint(dc);
+    if (callOut.IsAlive() && m_bPainted)
+        m_bSteady = TRUE;
 }
 
 void CDropMarker::Hide()
@@ -49,11 +54,14 @@ void CDropMarker::Hide()
     const BOOL bOld = GetPaintedRect(rectOld);
     m_bWanted = FALSE;
     m_bPainted = FALSE;
-    if (!bOld)
-        return;
-    CCallOut callOut(m_callOuts, m_list);
-    CClientDC dc(&m_list);
-    PaintListRows(dc, rectOld, callOut);
+    if (bOld)
+    {
+        CCallOut callOut(m_callOuts, m_list);
+        CClientDC dc(&m_list);
+        if (!RestoreRows(dc, rectOld, callOut))
+            return;
+    }
+    FreeKept();
 }
 
 void CDropMarker::SetDrops(BOOL bDrops)
@@ -67,9 +75,99 @@ void CDropMarker::SetDrops(BOOL bDrops)
     // The solid line covers every dot; the dots need the list's own paint between them.
     CCallOut callOut(m_callOuts, m_list);
     CClientDC dc(&m_list);
-    if (!bDrops && !PaintListRows(dc, rectMarker, callOut))
+    if (!bDrops && !RestoreRows(dc, rectMarker, callOut))
         return;
     Paint(dc);
+}
+
+BOOL CDropMarker::IsPaintNeutral(UINT message)
+{
+    switch (message)
+    {
+    case WM_NULL:
+    case WM_MOUSEMOVE:
+    case WM_SETCURSOR:
+    case WM_NCHITTEST:
+    case WM_GETDLGCODE:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETFONT:
+    case WM_GETOBJECT:
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+    case LB_GETCOUNT:
+    case LB_GETTOPINDEX:
+    case LB_GETITEMRECT:
+    case LB_ITEMFROMPOINT:
+    case LB_GETCURSEL:
+    case LB_GETCARETINDEX:
+    case LB_GETANCHORINDEX:
+    case LB_GETSEL:
+    case LB_GETSELCOUNT:
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN:
+    case LB_GETITEMDATA:
+    case LB_GETITEMHEIGHT:
+    case LB_GETHORIZONTALEXTENT:
+    case LB_GETLOCALE:
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CDropMarker::RestoreRows(HDC hDC, const CRect& rectRows, const CCallOut& callOut)
+{
+    if (!m_bKept && m_bSteady)
+    {
+        // The list has not changed since the marker was drawn: it will not, probably, before the
+        // next move either. Its paint of the whole client area is kept from here on.
+        CRect rectClient;
+        m_list.GetClientRect(rectClient);
+        const SIZE sizeClient = { rectClient.Width(), rectClient.Height() };
+        if (m_hdcKept == NULL || sizeClient.cx != m_sizeKept.cx || sizeClient.cy != m_sizeKept.cy)
+        {
+            FreeKept();
+            m_hdcKept = ::CreateCompatibleDC(hDC);
+            m_hbmKept = m_hdcKept != NULL ? ::CreateCompatibleBitmap(hDC, sizeClient.cx, sizeClient.cy) : NULL;
+            if (m_hbmKept != NULL)
+                m_hbmKeptOld = ::SelectObject(m_hdcKept, m_hbmKept);
+            m_sizeKept = sizeClient;
+        }
+        if (m_hbmKept != NULL)
+        {
+            ::SendMessage(m_list.m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(m_hdcKept),
+                          PRF_CLIENT | PRF_ERASEBKGND);
+            if (!callOut.IsAlive())
+                return FALSE;
+            // The paint may have told the parent something that changed the list.
+            m_bKept = m_bSteady;
+        }
+    }
+    if (!m_bKept)
+        return PaintListRows(hDC, rectRows, callOut);
+    ::BitBlt(hDC, rectRows.left, rectRows.top, rectRows.Width(), rectRows.Height(), m_hdcKept, rectRows.left,
+             rectRows.top, SRCCOPY);
+    return TRUE;
+}
+
+void CDropMarker::FreeKept()
+{
+    m_bKept = FALSE;
+    m_bSteady = FALSE;
+    if (m_hdcKept != NULL && m_hbmKeptOld != NULL)
+        ::SelectObject(m_hdcKept, m_hbmKeptOld);
+    if (m_hbmKept != NULL)
+        ::DeleteObject(m_hbmKept);
+    if (m_hdcKept != NULL)
+        ::DeleteDC(m_hdcKept);
+    m_hdcKept = NULL;
+    m_hbmKept = NULL;
+    m_hbmKeptOld = NULL;
 }
 
 BOOL CDropMarker::PaintListRows(HDC hDC, const CRect& rectRows, const CCallOut& callOut)

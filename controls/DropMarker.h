@@ -5,6 +5,11 @@
 // painting it on top of the list box's own paint, and taking it away by having the list box
 // repaint exactly those rows, straight into its client area.
 //
+// While the list's state stays as it is (its items, top row, selection, focus, size: every message
+// that may change them is seen by FollowMessage), the marker keeps the list box's paint of the
+// whole client area in a bitmap, made by the same WM_PRINTCLIENT, and puts the old marker's rows
+// back from it: a move then costs no paint at all. The bitmap lives only while a marker stands.
+//
 // The list box's paint may run the parent's code (WM_CTLCOLORLISTBOX; an owner-drawn list's
 // WM_DRAWITEM): every paint is a call-out on the control's chain, and nothing is touched after
 // one that ended the list.
@@ -32,11 +37,23 @@ public:
     void SetDrops(BOOL bDrops);
     // No marker any more, without a repaint: the caller repaints the whole list, or its window
     // is gone.
-    void Forget() { m_bWanted = FALSE; m_bPainted = FALSE; }
+    void Forget()
+    {
+        m_bWanted = FALSE;
+        m_bPainted = FALSE;
+        FreeKept();
+    }
     // Draws the marker, if it is to stand in view, after the list box has painted into hDC.
     void Paint(HDC hDC);
     // Draws it again over what the list box has just painted straight onto the screen.
     void Repaint();
+    // Every message the list receives, before it is handled: one that may change what the list
+    // box paints makes the kept paint stale.
+    void FollowMessage(UINT message)
+    {
+        if (m_bSteady && !IsPaintNeutral(message))
+            m_bSteady = m_bKept = FALSE;
+    }
 
     BOOL IsWanted() const { return m_bWanted; }
     BOOL IsPainted() const { return m_bPainted; }
@@ -61,6 +78,21 @@ private:
     HBRUSH m_hbrDots;  // the dotted form's pattern, for dots of m_nDotSize pixels
     HBITMAP m_hbmDots;
     int m_nDotSize;
+    BOOL m_bSteady;    // no message that may change the list's paint since the marker was last drawn
+    BOOL m_bKept;      // m_hdcKept holds the list box's paint of the current state
+    HDC m_hdcKept;     // a memory DC with m_hbmKept, the size of the client area, selected
+    HBITMAP m_hbmKept;
+    HGDIOBJ m_hbmKeptOld;
+    SIZE m_sizeKept;
+
+    // Messages that neither change the list nor what it paints: queries, the paints themselves,
+    // the pointer's moves (the list box does not see a drag's).
+    static BOOL IsPaintNeutral(UINT message);
+    // The old marker's rows in hDC as the list box paints them: from the kept paint, made now
+    // if the list has been steady since the marker was drawn, else by the list box's paint
+    // clipped to them. FALSE: the paint ended the list.
+    BOOL RestoreRows(HDC hDC, const CRect& rectRows, const CCallOut& callOut);
+    void FreeKept();
 
     // The dotted form's pattern brush for dots of nSize pixels, made once per size.
     HBRUSH DotsBrush(int nSize);
