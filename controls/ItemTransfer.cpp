@@ -93,6 +93,9 @@ int MoveItem(CListBox& list, CCallOut& alive, int nFrom, int nTo)
                     ItemRows(list, static_cast<int>(list.SendMessage(LB_GETCARETINDEX))));
         ::IntersectRect(rectChanged, rectChanged, rectClient);
     }
+    // A paint the list box still owes (its update region) would be lost with the window's redraw
+    // switch: then all rows are painted.
+    BOOL bOwed = ::GetUpdateRect(hWnd, NULL, FALSE);
     SCROLLINFO scrollBefore = {};
     scrollBefore.cbSize = sizeof(SCROLLINFO);
     scrollBefore.fMask = SIF_ALL;
@@ -124,7 +127,8 @@ int MoveItem(CListBox& list, CCallOut& alive, int nFrom, int nTo)
         nNew = LB_ERR;
     }
     list.SetTopIndex(nTopIndex);
-    if (bShifted)
+    bOwed = bOwed || ::GetUpdateRect(hWnd, NULL, FALSE);
+    if (bShifted || bOwed)
         rectChanged = rectClient;
     // The validation below needs rows to act on: with none changed in view, the top row.
     if (rectChanged.IsRectEmpty())

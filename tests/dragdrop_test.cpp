@@ -227,6 +227,27 @@ INSTANTIATE_TEST_SUITE_P(Drops, OutOfViewDrops, ::testing::Values(
     OutOfViewDrop{ "BothAboveTheTopToTheFirst", 5, 0, false }),
     [](const ::testing::TestParamInfo<OutOfViewDrop>& info) { return std::string(info.param.name); });
 
+// A paint the list box still owes when the drop comes (rows uncovered, not yet repainted) is made.
+TEST_F(ListFixture, DropKeepsAPaintTheListStillOwes)
+{
+    Down(OnItem(2));
+    Move(OnItem(2));
+    Move(OnItem(5));
+    // Rows far from the move spoilt and invalidated, with no pumping before the release.
+    RECT rectOwed = ItemRect(hList, 12);
+    rectOwed.bottom = ItemRect(hList, 13).bottom;
+    HDC hdc = ::GetDC(hList);
+    HBRUSH hbr = ::CreateSolidBrush(RGB(255, 0, 0));
+    ::FillRect(hdc, &rectOwed, hbr);
+    ::DeleteObject(hbr);
+    ::ReleaseDC(hList, hdc);
+    ::InvalidateRect(hList, &rectOwed, TRUE);
+    testing_support::SendMouse(hList, WM_LBUTTONUP, 0, OnItem(5));
+    PumpMessages();
+    EXPECT_EQ(Order(), Moved(50, 2, 4));
+    EXPECT_EQ(DifferencesFromFreshWindow(hList), 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Gestures that move nothing
 
