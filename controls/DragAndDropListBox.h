@@ -1,9 +1,9 @@
 // CDragAndDropListBox: a list box whose items the user reorders with the left mouse button.
 // Press on an item to pick it up, move with the button held past the system's drag rectangle,
 // release where it is to go. A drop marker, painted with the list in its text colour, two pixels
-// thick at 96 DPI and scaled with the list's DPI, shows where the item will land, and the pointer
-// shows whether a release drops (the arrow, over the list) or cancels (the "unavailable" pointer,
-// outside it); beyond the list's top or bottom edge the list scrolls by itself, faster the
+// thick at 96 DPI and scaled with the list's DPI, shows where the item will land, and it and the
+// pointer show whether a release drops (a solid line and the arrow, over the list) or cancels (a
+// dotted line and the "unavailable" pointer, outside it); beyond the list's top or bottom edge the list scrolls by itself, faster the
 // farther the pointer is. Esc and the right button cancel a drag; the wheel scrolls during one,
 // the other keys wait for its end. After each release inside the list the parent receives
 // WM_COMMAND with LBN_SELCHANGE, exactly like the list box's own selection-change notification.

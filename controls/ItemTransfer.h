@@ -3,7 +3,8 @@
 // program), and its item data. A copy always goes in before the original comes out, so that a
 // failed insertion (LB_ERR, LB_ERRSPACE) loses nothing; the original's data is cleared before
 // its deletion, so that a parent that frees what WM_DELETEITEM names does not free what the copy
-// holds. The list paints once, with redraw off meanwhile.
+// holds. The list paints once, with redraw off meanwhile: a move within a list paints only the rows
+// it changed and, with the count and the top as before, not the scroll bar.
 //
 // The insertions and deletions may run the parents' code (an owner-drawn list measures a new
 // item; WM_DELETEITEM): every step is taken under the call-out guards the caller gives, and
@@ -31,7 +32,9 @@ namespace ItemTransfer
 
     // Moves item nFrom in front of item nTo (-1: to the end) and selects it, keeping the top
     // index; returns its new index, or LB_ERR with the list untouched if it could not be moved.
-    // Raises EVENT_OBJECT_REORDER when the order changed.
+    // Paints the rows from the old place to the new one (both included; the end reaches the
+    // bottom edge) and those of the old selection and caret. Raises EVENT_OBJECT_REORDER when the
+    // order changed.
     int MoveItem(CListBox& list, CCallOut& alive, int nFrom, int nTo);
 
     // Moves item nFrom of list `from` into list `to`, in front of its item nTo (-1: to the end):
