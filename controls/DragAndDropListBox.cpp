@@ -28,7 +28,7 @@ BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
 END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
-    : m_scroller(*this), m_marker(*this), m_partners(*this), m_bMovingItem(FALSE), m_pGivenData(NULL)
+    : m_scroller(*this), m_marker(*this, m_callOuts), m_partners(*this), m_bMovingItem(FALSE), m_pGivenData(NULL)
 {
 }
 
@@ -58,8 +58,10 @@ void CDragAndDropListBox::RemovePartner(CDragAndDropListBox& other)
 BOOL CDragAndDropListBox::CanReorderStyle(DWORD dwStyle)
 {
     // A sorted list puts a moved item back in its sorted place; without strings of its own a
-    // list gives the control no text to move. A list of several selections moves them together.
-    if ((dwStyle & (LBS_SORT | LBS_NODATA)) != 0)
+    // list gives the control no text to move. A multi-column list lays its items out in columns
+    // side by side, which the drop positions and the vertical auto-scroll do not follow. A list
+    // of several selections moves them together.
+    if ((dwStyle & (LBS_SORT | LBS_NODATA | LBS_MULTICOLUMN)) != 0)
         return FALSE;
     const BOOL bOwnerDrawn = (dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
     return !bOwnerDrawn || (dwStyle & LBS_HASSTRINGS) != 0;
@@ -78,6 +80,7 @@ void CDragAndDropListBox::PreSubclassWindow()
     const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE));
     ASSERT((dwStyle & LBS_SORT) == 0);
     ASSERT((dwStyle & LBS_NODATA) == 0);
+    ASSERT((dwStyle & LBS_MULTICOLUMN) == 0);
     ASSERT((dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0 || (dwStyle & LBS_HASSTRINGS) != 0);
     (void)dwStyle;
     CListBox::PreSubclassWindow();
@@ -406,6 +409,8 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
         if (IsEndTarget(point, nIndex, rectClient))
             nIndex = -1;
     }
+    // The marker says what the pointer says: solid over the list, dotted where a release cancels.
+    m_marker.SetDrops(bInside);
     if (nStepNow != 0)
     {
         CCallOut callOut(m_callOuts, *this);
@@ -923,6 +928,7 @@ void CDragAndDropListBox::OnDestroy()
 
 LRESULT CDragAndDropListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    m_marker.FollowMessage(message);
     switch (message)
     {
     case LB_ADDSTRING:
@@ -1100,6 +1106,8 @@ int CDragAndDropListBox::DropPositionAt(CPoint point)
 
 BOOL CDragAndDropListBox::TrackPartnerDrag(const CDraggedItems& items, CPoint point, BOOL bBeyondEdge)
 {
+    // Beyond the edge a release cancels, and the marker shows it.
+    m_marker.SetDrops(!bBeyondEdge);
     CRect rectClient;
     GetClientRect(rectClient);
     // Beyond the edge the marker stays where it stood, and the scroll steps walk it on, as in a

@@ -1,9 +1,9 @@
 // CDragAndDropListBox: a list box whose items the user reorders with the left mouse button.
 // Press on an item to pick it up, move with the button held past the system's drag rectangle,
 // release where it is to go. A drop marker, painted with the list in its text colour, two pixels
-// thick at 96 DPI and scaled with the list's DPI, shows where the item will land, and the pointer
-// shows whether a release drops (the arrow, over the list) or cancels (the "unavailable" pointer,
-// outside it); beyond the list's top or bottom edge the list scrolls by itself, faster the
+// thick at 96 DPI and scaled with the list's DPI, shows where the item will land, and it and the
+// pointer show whether a release drops (a solid line and the arrow, over the list) or cancels (a
+// dotted line and the "unavailable" pointer, outside it); beyond the list's top or bottom edge the list scrolls by itself, faster the
 // farther the pointer is. Esc and the right button cancel a drag; the wheel scrolls during one,
 // the other keys wait for its end. After each release inside the list the parent receives
 // WM_COMMAND with LBN_SELCHANGE, exactly like the list box's own selection-change notification.
@@ -12,8 +12,8 @@
 // same notification. After every move the list raises EVENT_OBJECT_REORDER, so that assistive
 // technology reads the list again.
 //
-// Attach it to a standard LISTBOX of a dialog template (single selection, not sorted, owner drawn
-// only with LBS_HASSTRINGS) with DDX_Control or SubclassDlgItem. A list of another style stays a
+// Attach it to a standard LISTBOX of a dialog template (single selection, not sorted, one column,
+// owner drawn only with LBS_HASSTRINGS) with DDX_Control or SubclassDlgItem. A list of another style stays a
 // plain list box. Items the parent adds or deletes during a drag are followed: the drag keeps its
 // item and its place, and ends as a release outside would if its item goes or the list is emptied.
 //
@@ -54,7 +54,7 @@ public:
     virtual ~CDragAndDropListBox();
 
     // Whether the control can reorder a list box of this style: single selection, not sorted,
-    // items that keep their own strings (owner drawn only with LBS_HASSTRINGS, not LBS_NODATA).
+    // one column, items that keep their own strings (owner drawn only with LBS_HASSTRINGS, not LBS_NODATA).
     static BOOL CanReorderStyle(DWORD dwStyle);
 
     // Lets this list give its items to another one, by drag and drop and by Alt+Left/Right;

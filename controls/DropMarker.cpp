@@ -8,41 +8,181 @@ namespace
     const int nBaseDpi = 96;
 
     typedef UINT(WINAPI* PFNGETDPIFORWINDOW)(HWND);
+
+    // Ternary raster operations: the destination AND the pattern, the destination OR the pattern.
+    const DWORD ropDPa = 0x00A000C9;
+    const DWORD ropDPo = 0x00FA0089;
 }
 
-CDropMarker::CDropMarker(CListBox& list)
-    : m_list(list), m_nPosition(-1), m_bWanted(FALSE), m_bPainted(FALSE)
+CDropMarker::CDropMarker(CListBox& list, CCallOutChain& callOuts)
+    : m_list(list), m_callOuts(callOuts), m_nPosition(-1), m_bWanted(FALSE), m_bPainted(FALSE), m_bDrops(TRUE), m_hbrDots(NULL),
+      m_hbmDots(NULL), m_nDotSize(0), m_bSteady(FALSE), m_bKept(FALSE), m_hdcKept(NULL), m_hbmKept(NULL),
+      m_hbmKeptOld(NULL)
 {
+    m_sizeKept.cx = m_sizeKept.cy = 0;
+}
+
+CDropMarker::~CDropMarker()
+{
+    FreeKept();
+    if (m_hbrDots != NULL)
+        ::DeleteObject(m_hbrDots);
+    if (m_hbmDots != NULL)
+        ::DeleteObject(m_hbmDots);
 }
 
 void CDropMarker::Show(int nPosition)
 {
-    // The list box repaints the old marker's rows exactly as it paints them anywhere (selection,
-    // focus rectangle, the parent's brush, a disabled list); the paint that follows draws the
-    // marker at its new place.
-    Invalidate();
+    CRect rectOld;
+    const BOOL bOld = GetPaintedRect(rectOld);
     m_nPosition = nPosition;
     m_bWanted = TRUE;
-    CRect rectMarker;
-    if (GetRect(m_nPosition, rectMarker))
-        m_list.InvalidateRect(rectMarker, FALSE);
-    m_list.UpdateWindow();
+    m_bPainted = FALSE;
+    CCallOut callOut(m_callOuts, m_list);
+    CClientDC dc(&m_list);
+    if (bOld && !RestoreRows(dc, rectOld, callOut))
+        return;
+    Paint(dc);
+    if (callOut.IsAlive() && m_bPainted)
+        m_bSteady = TRUE;
 }
 
 void CDropMarker::Hide()
 {
     // Nothing is painted where no marker stood.
-    Invalidate();
+    CRect rectOld;
+    const BOOL bOld = GetPaintedRect(rectOld);
     m_bWanted = FALSE;
-    m_list.UpdateWindow();
+    m_bPainted = FALSE;
+    if (bOld)
+    {
+        CCallOut callOut(m_callOuts, m_list);
+        CClientDC dc(&m_list);
+        if (!RestoreRows(dc, rectOld, callOut))
+            return;
+    }
+    FreeKept();
 }
 
-void CDropMarker::Invalidate()
+void CDropMarker::SetDrops(BOOL bDrops)
 {
+    if (bDrops == m_bDrops)
+        return;
+    m_bDrops = bDrops;
     CRect rectMarker;
-    if (m_bPainted && GetRect(m_nPosition, rectMarker))
-        m_list.InvalidateRect(rectMarker, FALSE);
-    m_bPainted = FALSE;
+    if (!GetPaintedRect(rectMarker))
+        return;
+    // The solid line covers every dot; the dots need the list's own paint between them.
+    CCallOut callOut(m_callOuts, m_list);
+    CClientDC dc(&m_list);
+    if (!bDrops && !RestoreRows(dc, rectMarker, callOut))
+        return;
+    Paint(dc);
+}
+
+BOOL CDropMarker::IsPaintNeutral(UINT message)
+{
+    switch (message)
+    {
+    case WM_NULL:
+    case WM_MOUSEMOVE:
+    case WM_SETCURSOR:
+    case WM_NCHITTEST:
+    case WM_GETDLGCODE:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETFONT:
+    case WM_GETOBJECT:
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_PRINT:
+    case WM_PRINTCLIENT:
+    case LB_GETCOUNT:
+    case LB_GETTOPINDEX:
+    case LB_GETITEMRECT:
+    case LB_ITEMFROMPOINT:
+    case LB_GETCURSEL:
+    case LB_GETCARETINDEX:
+    case LB_GETANCHORINDEX:
+    case LB_GETSEL:
+    case LB_GETSELCOUNT:
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN:
+    case LB_GETITEMDATA:
+    case LB_GETITEMHEIGHT:
+    case LB_GETHORIZONTALEXTENT:
+    case LB_GETLOCALE:
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CDropMarker::RestoreRows(HDC hDC, const CRect& rectRows, const CCallOut& callOut)
+{
+    if (!m_bKept && m_bSteady)
+    {
+        // The list has not changed since the marker was drawn: it will not, probably, before the
+        // next move either. Its paint of the whole client area is kept from here on.
+        CRect rectClient;
+        m_list.GetClientRect(rectClient);
+        const SIZE sizeClient = { rectClient.Width(), rectClient.Height() };
+        if (m_hdcKept == NULL || sizeClient.cx != m_sizeKept.cx || sizeClient.cy != m_sizeKept.cy)
+        {
+            FreeKept();
+            m_hdcKept = ::CreateCompatibleDC(hDC);
+            m_hbmKept = m_hdcKept != NULL ? ::CreateCompatibleBitmap(hDC, sizeClient.cx, sizeClient.cy) : NULL;
+            if (m_hbmKept != NULL)
+                m_hbmKeptOld = ::SelectObject(m_hdcKept, m_hbmKept);
+            m_sizeKept = sizeClient;
+        }
+        if (m_hbmKept != NULL)
+        {
+            ::SendMessage(m_list.m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(m_hdcKept),
+                          PRF_CLIENT | PRF_ERASEBKGND);
+            if (!callOut.IsAlive())
+                return FALSE;
+            // The paint may have told the parent something that changed the list.
+            m_bKept = m_bSteady;
+        }
+    }
+    if (!m_bKept)
+        return PaintListRows(hDC, rectRows, callOut);
+    ::BitBlt(hDC, rectRows.left, rectRows.top, rectRows.Width(), rectRows.Height(), m_hdcKept, rectRows.left,
+             rectRows.top, SRCCOPY);
+    return TRUE;
+}
+
+void CDropMarker::FreeKept()
+{
+    m_bKept = FALSE;
+    m_bSteady = FALSE;
+    if (m_hdcKept != NULL && m_hbmKeptOld != NULL)
+        ::SelectObject(m_hdcKept, m_hbmKeptOld);
+    if (m_hbmKept != NULL)
+        ::DeleteObject(m_hbmKept);
+    if (m_hdcKept != NULL)
+        ::DeleteDC(m_hdcKept);
+    m_hdcKept = NULL;
+    m_hbmKept = NULL;
+    m_hbmKeptOld = NULL;
+}
+
+BOOL CDropMarker::PaintListRows(HDC hDC, const CRect& rectRows, const CCallOut& callOut)
+{
+    // The list box's WM_PAINT paints every visible row whatever its update region, so an
+    // invalidated row costs a whole repaint. WM_PRINTCLIENT runs the same paint of the list's
+    // current state (selection, focus rectangle, the parent's colours, a disabled list) into the
+    // DC it is given: clipped to the rows, it puts there exactly what a fresh paint would.
+    const int nSaved = ::SaveDC(hDC);
+    ::IntersectClipRect(hDC, rectRows.left, rectRows.top, rectRows.right, rectRows.bottom);
+    ::SendMessage(m_list.m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hDC), PRF_CLIENT);
+    if (!callOut.IsAlive())
+        return FALSE;
+    ::RestoreDC(hDC, nSaved);
+    return TRUE;
 }
 
 void CDropMarker::Paint(HDC hDC)
@@ -52,11 +192,58 @@ void CDropMarker::Paint(HDC hDC)
     if (!m_bPainted)
         return;
     const int nSaved = ::SaveDC(hDC);
+    CCallOut callOut(m_callOuts, m_list);
     const COLORREF crMarker = GetColor(hDC);
-    // A solid fill of exactly the marker's rows.
-    ::SetBkColor(hDC, crMarker);
-    ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rectMarker, NULL, 0, NULL);
+    if (!callOut.IsAlive())
+        return;
+    if (m_bDrops)
+    {
+        // A solid fill of exactly the marker's rows.
+        ::SetBkColor(hDC, crMarker);
+        ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rectMarker, NULL, 0, NULL);
+    }
+    else
+    {
+        // Dots as wide as the line is thick, one dot apart, counted from the list's left edge; the
+        // list's own paint shows between them. The pattern's 0 bits (the dots) take the text
+        // colour, its 1 bits the background colour: first the dots are masked to black, then
+        // their colour goes in, and the pixels between them stay as they were.
+        HBRUSH hbrDots = DotsBrush(GetThickness());
+        if (hbrDots != NULL)
+        {
+            const int cx = rectMarker.Width();
+            const int cy = rectMarker.Height();
+            ::SetBrushOrgEx(hDC, 0, 0, NULL);
+            ::SelectObject(hDC, hbrDots);
+            ::SetTextColor(hDC, RGB(0, 0, 0));
+            ::SetBkColor(hDC, RGB(255, 255, 255));
+            ::PatBlt(hDC, rectMarker.left, rectMarker.top, cx, cy, ropDPa);
+            ::SetTextColor(hDC, crMarker);
+            ::SetBkColor(hDC, RGB(0, 0, 0));
+            ::PatBlt(hDC, rectMarker.left, rectMarker.top, cx, cy, ropDPo);
+        }
+    }
     ::RestoreDC(hDC, nSaved);
+}
+
+HBRUSH CDropMarker::DotsBrush(int nSize)
+{
+    nSize = std::min(std::max(nSize, 1), 32);
+    if (m_hbrDots != NULL && m_nDotSize == nSize)
+        return m_hbrDots;
+    if (m_hbrDots != NULL)
+        ::DeleteObject(m_hbrDots);
+    if (m_hbmDots != NULL)
+        ::DeleteObject(m_hbmDots);
+    // One row of a dot and a gap, 0 bits then 1 bits, the leftmost pixel in the highest bit; a
+    // monochrome bitmap's rows are padded to whole 16-bit words.
+    BYTE abRow[8] = { 0 };
+    for (int x = nSize; x < 2 * nSize; ++x)
+        abRow[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+    m_hbmDots = ::CreateBitmap(2 * nSize, 1, 1, 1, abRow);
+    m_hbrDots = m_hbmDots != NULL ? ::CreatePatternBrush(m_hbmDots) : NULL;
+    m_nDotSize = nSize;
+    return m_hbrDots;
 }
 
 void CDropMarker::Repaint()
@@ -77,9 +264,11 @@ int CDropMarker::GetThickness() const
     // The DPI the platform gives this window where it can say (per-monitor awareness); else the
     // DPI of the list's DC. GetDpiForWindow is looked up: not every system has it.
     UINT nDpi = 0;
-    const HMODULE hUser = ::GetModuleHandleA("user32.dll");
-    const PFNGETDPIFORWINDOW pfnGetDpiForWindow = hUser == NULL ? NULL :
-        reinterpret_cast<PFNGETDPIFORWINDOW>(reinterpret_cast<void*>(::GetProcAddress(hUser, "GetDpiForWindow")));
+    static const PFNGETDPIFORWINDOW pfnGetDpiForWindow = []() {
+        const HMODULE hUser = ::GetModuleHandleA("user32.dll");
+        return hUser == NULL ? NULL : reinterpret_cast<PFNGETDPIFORWINDOW>(
+                                          reinterpret_cast<void*>(::GetProcAddress(hUser, "GetDpiForWindow")));
+    }();
     if (pfnGetDpiForWindow != NULL)
         nDpi = pfnGetDpiForWindow(m_list.m_hWnd);
     if (nDpi == 0)

@@ -1,4 +1,5 @@
 #include "ItemTransfer.h"
+#include <algorithm>
 
 namespace ItemTransfer
 {
@@ -39,6 +40,32 @@ int InsertCopy(CListBox& list, CItemCopy& item, int nTo)
         nNew = LB_ERR;
     }
     return nNew < 0 ? LB_ERR : nNew;
+}
+
+namespace
+{
+    // The rows an item covers in the list's client area now; empty if the index names no item.
+    CRect ItemRows(const CListBox& list, int nIndex)
+    {
+        CRect rectItem;
+        if (nIndex < 0 || list.GetItemRect(nIndex, rectItem) == LB_ERR)
+            return CRect();
+        return rectItem;
+    }
+
+    BOOL SameScrollBar(const SCROLLINFO& a, const SCROLLINFO& b)
+    {
+        return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage && a.nPos == b.nPos;
+    }
+
+    // The list box paints the rows of rectRows again, straight into its client area: WM_PRINTCLIENT
+    // runs the paint its WM_PAINT runs, of the list's current state, into the DC it is given.
+    void PaintRows(CListBox& list, const CRect& rectRows)
+    {
+        CClientDC dc(&list);
+        ::IntersectClipRect(dc, rectRows.left, rectRows.top, rectRows.right, rectRows.bottom);
+        list.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_CLIENT);
+    }
 }
 
 BOOL IsMultipleSelection(const CListBox& list)
@@ -114,8 +141,38 @@ int MoveItems(CListBox& list, CCallOut& alive, const int* pnFrom, int nCount, in
     if (nCount < 1 || !CopyItems(list, pnFrom, nCount, items))
         return LB_ERR;
 
-    list.SendMessage(WM_SETREDRAW, FALSE);
+    // What the move changes on the screen, with the top index kept: the rows from the first place
+    // to the last one, all included (the place in front of an item is its top edge, the end the
+    // list's bottom edge: a drop marker stood there), and the rows of the selection and the
+    // caret. An insertion or a deletion above the top row shifts the rows in view: then all of them.
+    const HWND hWnd = list.m_hWnd;
     const int nTopIndex = list.GetTopIndex();
+    CRect rectClient;
+    list.GetClientRect(rectClient);
+    CRect rectChanged = rectClient;
+    if (pnFrom[0] >= nTopIndex && (nTo == -1 || nTo >= nTopIndex))
+    {
+        const int nLow = nTo == -1 ? pnFrom[0] : std::min(pnFrom[0], nTo);
+        const int nHigh = nTo == -1 ? pnFrom[nCount - 1] : std::max(pnFrom[nCount - 1], nTo);
+        rectChanged = ItemRows(list, nLow);
+        if (nTo == -1)
+            rectChanged.bottom = rectClient.bottom;
+        else
+            ::UnionRect(rectChanged, rectChanged, ItemRows(list, nHigh));
+        if (!IsMultipleSelection(list))
+            ::UnionRect(rectChanged, rectChanged, ItemRows(list, list.GetCurSel()));
+        ::UnionRect(rectChanged, rectChanged, ItemRows(list, list.GetCaretIndex()));
+        ::IntersectRect(rectChanged, rectChanged, rectClient);
+    }
+    // A paint the list box still owes (its update region) would be lost with the window's redraw
+    // switch: then all rows are painted.
+    BOOL bOwed = ::GetUpdateRect(hWnd, NULL, FALSE);
+    SCROLLINFO scrollBefore = {};
+    scrollBefore.cbSize = sizeof(SCROLLINFO);
+    scrollBefore.fMask = SIF_ALL;
+    ::GetScrollInfo(hWnd, SB_VERT, &scrollBefore);
+
+    list.SendMessage(WM_SETREDRAW, FALSE);
 
     // The copies go in before the originals come out, in both directions.
     BOOL bAlive = TRUE;
@@ -146,11 +203,43 @@ int MoveItems(CListBox& list, CCallOut& alive, const int* pnFrom, int nCount, in
         }
         SelectBlock(list, nFirst, nCount, nCaret);
     }
-
+    // Had the list box moved its top row meanwhile, it would have scrolled the rows in view.
+    const BOOL bShifted = list.GetTopIndex() != nTopIndex;
     list.SetTopIndex(nTopIndex);
+    bOwed = bOwed || ::GetUpdateRect(hWnd, NULL, FALSE);
+    if (bShifted || bOwed)
+        rectChanged = rectClient;
+    // The validation below needs rows to act on: with none changed in view, the top row.
+    if (rectChanged.IsRectEmpty())
+        rectChanged = CRect(rectClient.left, rectClient.top, rectClient.right, rectClient.top + 1);
+
+    // The list box's redraw comes back on with its window not drawn for that moment (the window's
+    // own redraw switch, WS_VISIBLE): the list box then redraws its scroll bar, which costs about
+    // ten list repaints here, for a count and a top that are as before. The list box's own redraw
+    // switch kept it from painting during the move; the window's alone would not keep it from
+    // updating the scroll bar twice.
+    const BOOL bShown = (::GetWindowLongPtr(hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (bShown)
+        ::DefWindowProc(hWnd, WM_SETREDRAW, FALSE, 0);
     list.SendMessage(WM_SETREDRAW, TRUE);
-    list.InvalidateRect(NULL, TRUE);
-    list.UpdateWindow();
+    if (bShown)
+        ::DefWindowProc(hWnd, WM_SETREDRAW, TRUE, 0);
+    SCROLLINFO scrollAfter = scrollBefore;
+    ::GetScrollInfo(hWnd, SB_VERT, &scrollAfter);
+    if (bShown && list.GetTopIndex() == nTopIndex && SameScrollBar(scrollBefore, scrollAfter))
+    {
+        // The frame on the screen is right as it stands: no WM_NCPAINT for the window shown again.
+        // The changed rows are painted once, now.
+        ::RedrawWindow(hWnd, rectChanged, NULL, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
+        PaintRows(list, rectChanged);
+    }
+    else
+    {
+        ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    }
+    // An owner-drawn list's paint runs the parent's WM_DRAWITEM.
+    if (!alive.IsAlive())
+        return LB_ERR;
 
     // Screen readers read the list again when its children are reordered.
     const BOOL bNeighbours = pnFrom[nCount - 1] - pnFrom[0] + 1 == nCount;

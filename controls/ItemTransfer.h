@@ -41,7 +41,9 @@ namespace ItemTransfer
     // nTo (-1: to the end), with the gaps between them closed; they are selected, the caret on
     // the one that was at nCaretFrom, and the top index is kept. Returns the new index of the
     // first, or LB_ERR with the list untouched if they could not be moved. Raises
-    // EVENT_OBJECT_REORDER when the order changed.
+    // EVENT_OBJECT_REORDER when the order changed. Paints the rows from the first place to the
+    // last one (the end reaches the bottom edge) and those of the old selection and caret, once;
+    // the scroll bar is not drawn again when the count and the top are as before.
     int MoveItems(CListBox& list, CCallOut& alive, const int* pnFrom, int nCount, int nTo, int nCaretFrom);
 
     // Moves the nCount items at pnFrom (ascending) of list `from` into list `to`, in their order,

@@ -165,10 +165,28 @@ protected:
     }
 
     // The rows of the list's client area painted all in the marker's colour over most of the width.
+    // Solid, or dotted where a release would cancel: the rows whose pixels across are all in the
+    // marker's colour, or all of them where the dotted marker has its dots.
     static std::vector<int> MarkerRows(HWND hList)
     {
         const Snapshot snapshot = CaptureClient(hList);
-        return snapshot.RowsOf(::GetSysColor(COLOR_WINDOWTEXT), 2, snapshot.width - 2);
+        const COLORREF crMarker = ::GetSysColor(COLOR_WINDOWTEXT);
+        const int nThickness = MarkerThickness(ListDpi(hList));
+        std::vector<int> rows;
+        for (int y = 0; y < snapshot.height; ++y)
+        {
+            bool bSolid = true;
+            bool bDotted = true;
+            for (int x = 2; x < snapshot.width - 2; ++x)
+            {
+                const bool bMarker = snapshot.At(x, y) == crMarker;
+                bSolid = bSolid && bMarker;
+                bDotted = bDotted && (bMarker || !IsMarkerPixel(MarkerForm::Dotted, x, nThickness));
+            }
+            if (bSolid || bDotted)
+                rows.push_back(y);
+        }
+        return rows;
     }
 
     CChooserHostDlg dlg;
@@ -325,7 +343,10 @@ TEST_F(ChooserFixture, TheListWhoseEdgeThePointerIsBeyondScrolls)
             const COLORREF crMarker = ::GetSysColor(COLOR_WINDOWTEXT);
             MessageRecorder& recScrolls = edge.bPartner ? dlg.shownRecorder : dlg.availableRecorder;
             MessageRecorder& recStill = edge.bPartner ? dlg.availableRecorder : dlg.shownRecorder;
-            EXPECT_EQ(DifferencesFromFreshPaint(hScrolls, rectScrolls, recScrolls, crMarker, "scrolling"), "");
+            // Beyond the edge a release cancels: the pointer says so, and so does the dotted marker.
+            EXPECT_EQ(::GetCursor(), ::LoadCursor(NULL, IDC_NO));
+            EXPECT_EQ(DifferencesFromFreshPaint(hScrolls, rectScrolls, recScrolls, crMarker, "scrolling", nullptr,
+                                                MarkerForm::Dotted), "");
             EXPECT_EQ(DifferencesFromFreshPaint(hStill, RECT{ 0, 0, 0, 0 }, recStill, crMarker, "still"), "");
         };
         // Two item heights beyond the edge: band 2, a step every 83 ms.
@@ -421,7 +442,11 @@ TEST_F(ChooserFixture, StackedListsScrollTheListWhoseEdgeIsNearer)
     EXPECT_EQ(dlg.m_wndAvailable.ScrollInterval(), 0);
     EXPECT_NE(dlg.m_wndShown.ScrollInterval(), 0);
     EXPECT_TRUE(MarkerRows(hAvailable).empty());
-    EXPECT_FALSE(MarkerRows(hShown).empty());
+    // The lower list shows where the drop would go, dotted: a release here, outside it, cancels.
+    const RECT rectMarker = MarkerRectAt(hShown, dlg.m_wndShown.DropIndex());
+    EXPECT_FALSE(::IsRectEmpty(&rectMarker));
+    EXPECT_EQ(DifferencesFromFreshPaint(hShown, rectMarker, dlg.shownRecorder, ::GetSysColor(COLOR_WINDOWTEXT),
+                                        "above the lower list", nullptr, MarkerForm::Dotted), "");
 
     Send(WM_LBUTTONUP, 0, hShown, POINT{ rectShown.right / 2, rectShown.top - 4 });
     EXPECT_EQ(Multiset(), before);

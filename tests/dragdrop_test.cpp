@@ -2,6 +2,7 @@
 // after each gesture, the notifications the parent receives, and the drop marker in pixels.
 #include "listhost.h"
 #include "MarlowickDlg.h"
+#include "pixels.h"
 #include <algorithm>
 
 using namespace testing_support;
@@ -23,6 +24,32 @@ namespace
     }
 
     const int kEnd = -1;   // the drop target "empty area below the last item"
+
+    // The list's whole window as it stands on the screen: the client area, the border and the
+    // scroll bar.
+    std::vector<DWORD> CaptureWindow(HWND hWnd)
+    {
+        RECT rect;
+        ::GetWindowRect(hWnd, &rect);
+        HDC hdc = ::GetWindowDC(hWnd);
+        std::vector<DWORD> pixels = CapturePixels(hdc, 0, 0, rect.right - rect.left, rect.bottom - rect.top);
+        ::ReleaseDC(hWnd, hdc);
+        return pixels;
+    }
+
+    // How many pixels of the whole window differ from a fresh paint of all of it, frame included.
+    int DifferencesFromFreshWindow(HWND hWnd)
+    {
+        const std::vector<DWORD> shown = CaptureWindow(hWnd);
+        ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        const std::vector<DWORD> fresh = CaptureWindow(hWnd);
+        if (shown.size() != fresh.size())
+            return -1;
+        int nDiffer = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            nDiffer += shown[i] != fresh[i];
+        return nDiffer;
+    }
 }
 
 class ShortListFixture : public ListFixture
@@ -67,8 +94,14 @@ TEST_P(DropTable, MovesTheItemWithItsDataKeepsTopIndexAndNotifiesOnce)
     Move(ptTarget);
     // The list box's own drag-select does not follow the pointer during the drag.
     EXPECT_EQ(CurSel(), c.nFrom);
+    dlg.recorder.Clear();
     Up(ptTarget);
 
+    // On the screen the list, its border and its scroll bar are what a fresh paint of them is,
+    // with the marker gone; the scroll bar, with the count and the top as they were, was not
+    // painted again.
+    EXPECT_EQ(dlg.recorder.Count(WM_NCPAINT), 0);
+    EXPECT_EQ(DifferencesFromFreshWindow(hList), 0);
     EXPECT_EQ(Order(), Moved(c.nItems, c.nFrom, c.nExpected));
     EXPECT_EQ(CurSel(), c.nExpected);
     EXPECT_EQ(TopIndex(), nTop);
@@ -124,7 +157,8 @@ TEST_F(ListFixture, DropRunsWithRedrawOffAndRepaintsOnce)
     Up(OnItem(9));
     EXPECT_EQ(dlg.recorder.Count(WM_SETREDRAW, FALSE), 1);
     EXPECT_EQ(dlg.recorder.Count(WM_SETREDRAW, TRUE), 1);
-    EXPECT_EQ(dlg.recorder.Count(WM_PAINT), 1);
+    // Once: by its WM_PAINT, or by its WM_PRINTCLIENT of the rows that changed.
+    EXPECT_EQ(dlg.recorder.Count(WM_PAINT) + dlg.recorder.Count(WM_PRINTCLIENT), 1);
     EXPECT_EQ(dlg.recorder.Count(LB_INSERTSTRING), 1);
     EXPECT_EQ(dlg.recorder.Count(LB_DELETESTRING), 1);
     // The copy goes in before the original comes out.
@@ -133,6 +167,85 @@ TEST_F(ListFixture, DropRunsWithRedrawOffAndRepaintsOnce)
                             [&](const MSG& msg) { return msg.message == nMsg; });
     };
     EXPECT_LT(firstOf(LB_INSERTSTRING), firstOf(LB_DELETESTRING));
+}
+
+// Drops whose item or place is out of view above the top row: auto-scroll took the dragged item
+// away, or the scroll bar scrolled the list under the drag (the drop goes where the marker was
+// last placed). The rows in view shift while the item moves: all of them are painted afresh.
+struct OutOfViewDrop
+{
+    const char* name;
+    int nFrom;
+    int nOnto;          // the item the pointer goes onto before the list scrolls away
+    bool bAutoScroll;   // auto-scroll down, then back onto a row in view; else SB_PAGEDOWN twice
+};
+
+static void PrintTo(const OutOfViewDrop& c, std::ostream* os) { *os << c.name; }
+
+class OutOfViewDrops : public ListFixture, public ::testing::WithParamInterface<OutOfViewDrop>
+{
+};
+
+TEST_P(OutOfViewDrops, PaintTheListAfresh)
+{
+    const OutOfViewDrop& c = GetParam();
+    Down(OnItem(c.nFrom));
+    Move(OnItem(c.nFrom));
+    Move(OnItem(c.nOnto));
+    if (c.bAutoScroll)
+    {
+        Move(POINT{ 30, Client().bottom + 3 });
+        for (int i = 0; i < 6; ++i)
+        {
+            ::SendMessageA(hList, WM_TIMER, IDT_SCROLL_DOWN, 0);
+            PumpMessages();
+        }
+        Move(OnItem(TopIndex() + 3));
+    }
+    else
+    {
+        ::SendMessageA(hList, WM_VSCROLL, SB_PAGEDOWN, 0);
+        ::SendMessageA(hList, WM_VSCROLL, SB_PAGEDOWN, 0);
+        PumpMessages();
+    }
+    const int nTop = TopIndex();
+    const int nDrop = dlg.m_wndList.DropIndex();
+    ASSERT_GT(nTop, c.nFrom);
+    ASSERT_TRUE(dlg.m_wndList.Captured());
+    Up(OnItem(nTop + 3));
+    const int nExpected = nDrop == kEnd ? 49 : nDrop > c.nFrom ? nDrop - 1 : nDrop;
+    EXPECT_EQ(Order(), Moved(50, c.nFrom, nExpected));
+    EXPECT_EQ(CurSel(), nExpected);
+    EXPECT_EQ(TopIndex(), nTop);
+    EXPECT_EQ(DifferencesFromFreshWindow(hList), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, OutOfViewDrops, ::testing::Values(
+    OutOfViewDrop{ "FromAboveTheTopIntoView", 2, 5, true },
+    OutOfViewDrop{ "BothAboveTheTopDown", 4, 9, false },
+    OutOfViewDrop{ "BothAboveTheTopUp", 9, 4, false },
+    OutOfViewDrop{ "BothAboveTheTopToTheFirst", 5, 0, false }),
+    [](const ::testing::TestParamInfo<OutOfViewDrop>& p) { return std::string(p.param.name); });
+
+// A paint the list box still owes when the drop comes (rows uncovered, not yet repainted) is made.
+TEST_F(ListFixture, DropKeepsAPaintTheListStillOwes)
+{
+    Down(OnItem(2));
+    Move(OnItem(2));
+    Move(OnItem(5));
+    // Rows far from the move spoilt and invalidated, with no pumping before the release.
+    RECT rectOwed = ItemRect(hList, 12);
+    rectOwed.bottom = ItemRect(hList, 13).bottom;
+    HDC hdc = ::GetDC(hList);
+    HBRUSH hbr = ::CreateSolidBrush(RGB(255, 0, 0));
+    ::FillRect(hdc, &rectOwed, hbr);
+    ::DeleteObject(hbr);
+    ::ReleaseDC(hList, hdc);
+    ::InvalidateRect(hList, &rectOwed, TRUE);
+    testing_support::SendMouse(hList, WM_LBUTTONUP, 0, OnItem(5));
+    PumpMessages();
+    EXPECT_EQ(Order(), Moved(50, 2, 4));
+    EXPECT_EQ(DifferencesFromFreshWindow(hList), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -718,6 +718,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, StyleTable, ::testing::Values(
     StyleCase{ "OwnerDrawnWithoutStrings", LBS_OWNERDRAWFIXED, false, false, "LBS_HASSTRINGS" },
     StyleCase{ "OwnerDrawnVariableWithoutStrings", LBS_OWNERDRAWVARIABLE, false, false, "LBS_HASSTRINGS" },
     StyleCase{ "NoData", LBS_OWNERDRAWFIXED | LBS_NODATA, false, false, "LBS_NODATA" },
+    StyleCase{ "MultiColumn", LBS_MULTICOLUMN, false, false, "LBS_MULTICOLUMN" },
     // The list box keeps the selection model it was made with; the control asks it, not the style.
     StyleCase{ "ExtendedSelectionAfterAttaching", LBS_EXTENDEDSEL, true, true, NULL }),
     [](const ::testing::TestParamInfo<StyleCase>& p) { return std::string(p.param.name); });

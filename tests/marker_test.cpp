@@ -1,8 +1,10 @@
 // The drop marker in pixels, on the real list box: after every event of a drag the whole list
 // equals a fresh paint of the same list in the same state by the list box itself, except the
-// marker's own rows, which hold the marker's colour. Run over a white list, a parent's coloured
-// brush, a dark scheme, the selection and the focus under the marker, the last item dragged,
-// auto-scroll both ways and a list disabled mid-drag. At the DPI the session gives (96 in
+// marker's own rows, which hold the marker's colour: a solid line where a release would drop, a
+// dotted one where it would cancel (the pointer beyond the list's edges). Run over a white list, a
+// parent's coloured brush, a dark scheme, the selection and the focus under the marker, the last
+// item dragged, auto-scroll both ways, the pointer above, below and beside the list and back, and
+// a list disabled mid-drag. At the DPI the session gives (96 in
 // `make test`'s own session, 144 and 192 in the DPI run): the dialog scales with its font, the
 // marker has the scaled thickness at the right rows, and a drag lands where the marker shows.
 #include "freshpaint.h"
@@ -61,6 +63,7 @@ namespace
         MoveBelowLast,  // onto the empty area below the last item: the end position
         MoveAbove,      // a few pixels above the list: auto-scroll up
         MoveBelow,      // a few pixels below the list: auto-scroll down
+        MoveBeside,     // right of the list, halfway down: no scroll, a release there cancels
         Tick,           // the scroll timer n ticks (sent directly)
         Key,            // a key pressed on the list (posted, as the keyboard does)
         Disable,        // the list disabled
@@ -88,7 +91,7 @@ namespace
     const char* Name(Do what)
     {
         static const char* const names[] = { "Press", "MoveOnto", "MoveOntoRow", "MoveBelowLast", "MoveAbove",
-                                             "MoveBelow", "Tick", "Key", "Disable",
+                                             "MoveBelow", "MoveBeside", "Tick", "Key", "Disable",
                                              "ReleaseOutside", "ReleaseOnto" };
         return names[static_cast<int>(what)];
     }
@@ -145,11 +148,19 @@ protected:
         return RGB(0, 0, 0);
     }
 
-    // After an event: the list on the screen is the list box's own fresh paint and the marker.
+    // After an event: the list on the screen is the list box's own fresh paint and the marker,
+    // solid where the pointer now stands over the list (a release there drops), dotted beyond its
+    // edges (a release there cancels); the pointer says the same.
     void ExpectFreshPaint(const std::string& strAfter)
     {
-        EXPECT_EQ(DifferencesFromFreshPaint(hList, dlg.m_wndList, dlg.recorder, MarkerColor()), "")
+        const RECT rectClient = Client();
+        const MarkerForm form = ::PtInRect(&rectClient, m_ptPointer) ? MarkerForm::Solid : MarkerForm::Dotted;
+        EXPECT_EQ(DifferencesFromFreshPaint(hList, dlg.m_wndList, dlg.recorder, MarkerColor(), form), "")
             << "after " << strAfter << " (top " << TopIndex() << ", selection " << CurSel() << ")";
+        if (dlg.m_wndList.Captured())
+        {
+            EXPECT_TRUE(FormOfPointer() == form) << "after " << strAfter << ": the pointer and the marker disagree";
+        }
     }
 
     void Play(const Step& step)
@@ -157,12 +168,13 @@ protected:
         const int nBelowList = Client().bottom + 3;
         switch (step.what)
         {
-        case Do::Press: Down(OnItem(step.n)); break;
-        case Do::MoveOnto: Move(TopHalf(step.n)); break;
-        case Do::MoveOntoRow: Move(TopHalf(TopIndex() + step.n)); break;
-        case Do::MoveBelowLast: Move(BelowLastItem()); break;
-        case Do::MoveAbove: Move(POINT{ 30, -3 }); break;
-        case Do::MoveBelow: Move(POINT{ 30, nBelowList }); break;
+        case Do::Press: Down(m_ptPointer = OnItem(step.n)); break;
+        case Do::MoveOnto: Move(m_ptPointer = TopHalf(step.n)); break;
+        case Do::MoveOntoRow: Move(m_ptPointer = TopHalf(TopIndex() + step.n)); break;
+        case Do::MoveBelowLast: Move(m_ptPointer = BelowLastItem()); break;
+        case Do::MoveAbove: Move(m_ptPointer = POINT{ 30, -3 }); break;
+        case Do::MoveBelow: Move(m_ptPointer = POINT{ 30, nBelowList }); break;
+        case Do::MoveBeside: Move(m_ptPointer = POINT{ Client().right + 8, Client().bottom / 2 }); break;
         case Do::Tick:
             ::SendMessageA(hList, WM_TIMER, static_cast<WPARAM>(step.n), 0);
             PumpMessages();
@@ -189,6 +201,7 @@ protected:
     }
 
     Scheme m_scheme = Scheme::Standard;
+    POINT m_ptPointer = { 0, 0 };   // where the last press or move put the pointer
     std::unique_ptr<CSysColorsScope> m_pColors;
     HBRUSH m_hbrParent = NULL;
     MessageRecorder m_parentHook;
@@ -266,6 +279,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarkerPixels, ::testing::Values(
                 { Step{ Do::Press, 2 }, Step{ Do::MoveOnto, 2 }, Step{ Do::MoveOntoRow, 5 },
                   Step{ Do::MoveBelow, 0 }, Step{ Do::Tick, IDT_SCROLL_DOWN }, Step{ Do::Tick, IDT_SCROLL_DOWN },
                   Step{ Do::MoveAbove, 0 }, Step{ Do::Tick, IDT_SCROLL_UP }, Step{ Do::ReleaseOutside, 0 } } },
+    // Beyond the edges a release cancels: the marker is dotted below, above and beside the list,
+    // rides dotted with each scroll step, and is solid again as soon as the pointer is back.
+    MarkerCase{ "DottedWhereAReleaseCancels", Scheme::Standard, 50, 10,
+                { Step{ Do::Press, 12 }, Step{ Do::MoveOnto, 12 }, Step{ Do::MoveOnto, 15 }, Step{ Do::MoveBelow, 0 },
+                  Step{ Do::Tick, IDT_SCROLL_DOWN }, Step{ Do::Tick, IDT_SCROLL_DOWN }, Step{ Do::MoveBeside, 0 },
+                  Step{ Do::MoveOntoRow, 4 }, Step{ Do::MoveAbove, 0 }, Step{ Do::Tick, IDT_SCROLL_UP },
+                  Step{ Do::MoveOntoRow, 2 }, Step{ Do::MoveBeside, 0 }, Step{ Do::MoveOntoRow, 6 },
+                  Step{ Do::MoveBelow, 0 }, Step{ Do::ReleaseOutside, 0 } } },
+    // A list too short to scroll: below its last item the end position is solid, below the list
+    // itself it is dotted.
+    MarkerCase{ "DottedBelowAShortList", Scheme::ParentBrush, 8, 0,
+                { Step{ Do::Press, 1 }, Step{ Do::MoveOnto, 1 }, Step{ Do::MoveOnto, 4 }, Step{ Do::MoveBelowLast, 0 },
+                  Step{ Do::MoveBelow, 0 }, Step{ Do::MoveBelowLast, 0 }, Step{ Do::MoveBeside, 0 },
+                  Step{ Do::MoveOnto, 6 }, Step{ Do::MoveAbove, 0 }, Step{ Do::Tick, IDT_SCROLL_UP },
+                  Step{ Do::MoveOnto, 3 }, Step{ Do::ReleaseOnto, 3 } } },
+    MarkerCase{ "DottedDuringAutoScrollDark", Scheme::Dark, 50, 0,
+                { Step{ Do::Press, 2 }, Step{ Do::MoveOnto, 2 }, Step{ Do::MoveOntoRow, 5 }, Step{ Do::MoveBelow, 0 },
+                  Step{ Do::Tick, IDT_SCROLL_DOWN }, Step{ Do::Tick, IDT_SCROLL_DOWN }, Step{ Do::Tick, IDT_SCROLL_DOWN },
+                  Step{ Do::MoveOntoRow, 3 }, Step{ Do::MoveBeside, 0 }, Step{ Do::MoveOntoRow, 1 },
+                  Step{ Do::ReleaseOutside, 0 } } },
     // Disabled mid-drag: whatever the drag does then, the list looks as a disabled list does.
     MarkerCase{ "DisabledDuringADrag", Scheme::ParentBrush, 8, 0,
                 { Step{ Do::Press, 1 }, Step{ Do::MoveOnto, 1 }, Step{ Do::MoveOnto, 4 },

@@ -775,8 +775,9 @@ namespace hostile
                       << (list.Captured() ? ", captured" : "");
                 const RECT rectMarker = MarkerOf(i);
                 Snapshot fresh;
+                // Dotted where a release would cancel: the pointer says which.
                 const std::string strDiff = DifferencesFromFreshPaint(hLists[i], rectMarker, dlg.recorders[i], crBlack,
-                                                                      state.str(), &fresh);
+                                                                      state.str(), &fresh, FormOfPointer());
                 if (!strDiff.empty())
                     why << "the " << ListName(i) << ": " << strDiff;
                 abShows[i] = fresh.width > 0 && !fresh.RowsOf(crBlack, 0, fresh.width).empty();

@@ -3,6 +3,7 @@
 // the same, except the marker's rows, which must hold the marker's colour.
 #pragma once
 #include "listhost.h"
+#include "pixels.h"
 #include <sstream>
 #include <string>
 
@@ -18,6 +19,23 @@ namespace testing_support
 
     // Two pixels at 96 DPI, the same apparent thickness at any other.
     inline int MarkerThickness(int nDpi) { return ::MulDiv(2, nDpi, 96); }
+
+    // Where a release drops, the marker is a solid line; where a release cancels (the pointer is
+    // the "unavailable" one), it is dotted: squares as wide as the line is thick, one square apart,
+    // counted from the list's left edge.
+    enum class MarkerForm { Solid, Dotted };
+
+    // The form that says what the drag's pointer says now.
+    inline MarkerForm FormOfPointer()
+    {
+        return ::GetCursor() == ::LoadCursor(NULL, IDC_NO) ? MarkerForm::Dotted : MarkerForm::Solid;
+    }
+
+    // Whether a pixel of the marker's rows holds the marker's colour.
+    inline bool IsMarkerPixel(MarkerForm form, int x, int nThickness)
+    {
+        return form == MarkerForm::Solid || (x / nThickness) % 2 == 0;
+    }
 
     // The marker's rows for a drop position (-1: the end position), across the item's width and
     // clipped to the client area; empty if the position is out of view or names no place. An
@@ -62,14 +80,39 @@ namespace testing_support
         return MarkerRectAt(hList, list.DropIndex());
     }
 
+    // The list box's own paint of the client area into a bitmap (WM_PRINTCLIENT), with no marker:
+    // the control draws the marker over its WM_PAINT only, so a fresh paint holds the marker too.
+    inline Snapshot PrintedClient(HWND hList)
+    {
+        RECT rect;
+        ::GetClientRect(hList, &rect);
+        Snapshot snapshot;
+        HDC hdcWindow = ::GetDC(hList);
+        HDC hdcMem = ::CreateCompatibleDC(hdcWindow);
+        HBITMAP hbm = ::CreateCompatibleBitmap(hdcWindow, rect.right, rect.bottom);
+        HGDIOBJ hOld = ::SelectObject(hdcMem, hbm);
+        ::SendMessage(hList, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdcMem), PRF_CLIENT | PRF_ERASEBKGND);
+        snapshot.width = rect.right;
+        snapshot.height = rect.bottom;
+        for (DWORD dw : CapturePixels(hdcMem, 0, 0, rect.right, rect.bottom))
+            snapshot.pixels.push_back(RGB((dw >> 16) & 0xFF, (dw >> 8) & 0xFF, dw & 0xFF));
+        ::SelectObject(hdcMem, hOld);
+        ::DeleteObject(hbm);
+        ::DeleteDC(hdcMem);
+        ::ReleaseDC(hList, hdcWindow);
+        return snapshot;
+    }
+
     // Compares the list as shown with a fresh paint, every pixel but those of rectMarker, which
-    // must hold crMarker; then leaves the list freshly painted. Returns what differs ("" if
-    // nothing); recorder is the one under the control, which sees the list box's own WM_PAINT.
-    // strState names the drag in the report; pFresh, if given, receives the fresh paint.
+    // must hold crMarker (in a dotted marker, its dots; its gaps are the fresh paint); then leaves
+    // the list freshly painted. Returns what differs ("" if nothing); recorder is the one under
+    // the control, which sees the list box's own WM_PAINT. strState names the drag in the
+    // report; pFresh, if given, receives the fresh paint.
     inline std::string DifferencesFromFreshPaint(HWND hList, const RECT& rectMarker, const MessageRecorder& recorder,
                                                  COLORREF crMarker, const std::string& strState,
-                                                 Snapshot* pFresh = nullptr)
+                                                 Snapshot* pFresh = nullptr, MarkerForm form = MarkerForm::Solid)
     {
+        const int nThickness = MarkerThickness(ListDpi(hList));
         const Snapshot shown = CaptureClient(hList);
 
         // No pumping from here on: no timer tick may change the state in between.
@@ -83,6 +126,24 @@ namespace testing_support
             *pFresh = fresh;
         if (shown.Differences(fresh) < 0)
             return "the list changed its size; ";
+        // Between a dotted marker's dots the list's own paint shows: the printed one, which is
+        // the fresh paint everywhere the fresh paint has no marker.
+        const bool bDotted = form == MarkerForm::Dotted && !::IsRectEmpty(&rectMarker);
+        const Snapshot printed = bDotted ? PrintedClient(hList) : Snapshot();
+        if (bDotted)
+        {
+            if (printed.Differences(fresh) < 0)
+                return "the printed list has another size; ";
+            for (int y = 0; y < fresh.height; ++y)
+            {
+                for (int x = 0; x < fresh.width; ++x)
+                {
+                    const POINT pt = { x, y };
+                    if (!::PtInRect(&rectMarker, pt) && printed.At(x, y) != fresh.At(x, y))
+                        return "the list box prints itself otherwise than it paints; ";
+                }
+            }
+        }
 
         std::ostringstream why;
         int nBad = 0;
@@ -93,8 +154,9 @@ namespace testing_support
             for (int x = 0; x < shown.width; ++x)
             {
                 const POINT pt = { x, y };
-                const bool bMarker = ::PtInRect(&rectMarker, pt) != FALSE;
-                const COLORREF crWant = bMarker ? crMarker : fresh.At(x, y);
+                const bool bMarker = ::PtInRect(&rectMarker, pt) != FALSE && IsMarkerPixel(form, x, nThickness);
+                const COLORREF crWant = bMarker ? crMarker : bDotted && ::PtInRect(&rectMarker, pt) ? printed.At(x, y)
+                                                                                                : fresh.At(x, y);
                 if (shown.At(x, y) != crWant && nRowBad++ == 0)
                 {
                     first << std::hex << "the first at x " << std::dec << x << ": 0x" << std::hex
@@ -112,17 +174,20 @@ namespace testing_support
         if (::IsRectEmpty(&rectMarker))
             os << "no marker expected";
         else
-            os << "marker expected at rows " << rectMarker.top << ".." << rectMarker.bottom - 1;
+            os << (form == MarkerForm::Dotted ? "dotted" : "solid") << " marker expected at rows " << rectMarker.top
+               << ".." << rectMarker.bottom - 1;
         os << " (" << strState << ")" << why.str() << "\n; ";
         return os.str();
     }
 
-    // The same for the list's own drag: the marker where its state says.
+    // The same for the list's own drag: the marker where its state says, in the form given.
     inline std::string DifferencesFromFreshPaint(HWND hList, const CInspectableListBox& list,
-                                                 const MessageRecorder& recorder, COLORREF crMarker)
+                                                 const MessageRecorder& recorder, COLORREF crMarker,
+                                                 MarkerForm form)
     {
         std::ostringstream state;
         state << "drop " << list.DropIndex() << ", drag " << list.DragIndex();
-        return DifferencesFromFreshPaint(hList, ExpectedMarker(hList, list), recorder, crMarker, state.str());
+        return DifferencesFromFreshPaint(hList, ExpectedMarker(hList, list), recorder, crMarker, state.str(), nullptr,
+                                         form);
     }
 }
