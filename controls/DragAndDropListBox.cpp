@@ -1,4 +1,5 @@
 #include "DragAndDropListBox.h"
+#include "Dpi.h"
 #include "ItemTransfer.h"
 #include "resource.h"
 #include <algorithm>
@@ -185,7 +186,7 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
         }
         // Inside the drag rectangle the gesture is still a click, however the hand shakes. The
         // list box does not see these moves either, so its selection stays on the pressed item.
-        const SIZE sizeDrag = { ::GetSystemMetrics(SM_CXDRAG), ::GetSystemMetrics(SM_CYDRAG) };
+        const SIZE sizeDrag = Dpi::DragSize(m_hWnd);
         if (!m_drag.IsBeyondDragRect(point, sizeDrag))
             return;
         if (!BeginDrag())
