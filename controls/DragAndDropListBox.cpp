@@ -134,8 +134,10 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
 
     m_drag.Reset();
     m_scroller.Stop();
-    // Without the focus (a handler of its arrival moved it on) Esc could not end a drag.
-    if (!CanReorder() || ::GetFocus() != m_hWnd)
+    // Without the focus (a handler of its arrival moved it on) Esc could not end a drag. Without
+    // the capture the button is up already: a modal loop run from a notification (a message box
+    // on LBN_DBLCLK) took its button-up, and a pick lives only while its button is down.
+    if (!CanReorder() || ::GetFocus() != m_hWnd || ::GetCapture() != m_hWnd)
         return;
 
     BOOL bOutside = FALSE;
@@ -201,6 +203,7 @@ BOOL CDragAndDropListBox::BeginDrag()
     // The list box's own drag-select, started by the press, would move the selection and scroll
     // the list on a timer of its own, away from the drop marker. It ends as a click ends, at the
     // picked item: the list box lets the capture go and announces the selection the press made.
+    m_drag.TakeOver();
     CRect rectItem;
     if (GetItemRect(m_drag.DragIndex(), rectItem) != LB_ERR)
     {
@@ -494,6 +497,16 @@ void CDragAndDropListBox::OnCaptureChanged(CWnd* pWnd)
     // come here, so the drag ends as a release outside the list would end it.
     if (IsDragging() && pWnd != this)
         CancelDrag();
+    // The list box's own tracking of a press has lost its capture (a modal loop took the
+    // button-up, or another window the capture): the pick ends. Quirk: Wine's list box tracks on
+    // without the capture, moving its selection on its own timer; WM_CANCELMODE ends that too.
+    else if (m_drag.IsPressTracked() && pWnd != this)
+    {
+        m_drag.Reset();
+        Default();
+        DefWindowProc(WM_CANCELMODE, 0, 0);
+        return;
+    }
     Default();
 }
 
@@ -543,12 +556,13 @@ void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags
     // Alt+Left and Alt+Right give the selected item to the partner on that side; without one
     // they stay the list box's.
     if ((nChar == VK_LEFT || nChar == VK_RIGHT) && (nFlags & KF_ALTDOWN) != 0 && CanReorder() &&
-        !m_drag.IsPicked())
+        !IsPickHeld())
     {
         CDropPartner* pTarget = m_partners.PartnerOnSide(nChar == VK_LEFT ? -1 : +1);
         const int nFrom = GetCurSel();
         if (pTarget != NULL && nFrom != LB_ERR)
         {
+            LetSystemSeeKey();
             // In front of the partner's selection, or at its end (LB_ERR is -1).
             GiveItem(nFrom, *pTarget, pTarget->PartnerList().GetCurSel());
             return;
@@ -557,11 +571,24 @@ void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags
     // Alt+Up and Alt+Down: the list box gives them no meaning of its own.
     if ((nChar == VK_UP || nChar == VK_DOWN) && (nFlags & KF_ALTDOWN) != 0 && CanReorder())
     {
-        if (!m_drag.IsPicked())
+        LetSystemSeeKey();
+        if (!IsPickHeld())
             MoveSelectedItem(nChar == VK_UP ? -1 : +1);
         return;
     }
     Default();
+}
+
+void CDragAndDropListBox::LetSystemSeeKey()
+{
+    // The system's own processing arms the window menu when Alt goes down alone, and a release
+    // of Alt while it is armed sends the top-level window SC_KEYMENU: an invisible menu mode that
+    // swallows the next key. A key that goes down before Alt is released disarms it, but only
+    // when the system sees it, and the arrow's own release comes too late when Alt is let go
+    // first. The system's DefWindowProc, not the list box, which does nothing else with an
+    // Alt+arrow.
+    const MSG* pMsg = GetCurrentMessage();
+    ::DefWindowProc(m_hWnd, WM_SYSKEYDOWN, pMsg->wParam, pMsg->lParam);
 }
 
 void CDragAndDropListBox::MoveSelectedItem(int nDirection)

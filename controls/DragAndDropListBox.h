@@ -155,6 +155,9 @@ private:
     // Moves item nFrom into a partner in front of its item nTo (-1: to the end), then notifies
     // both parents, the partner's first.
     void GiveItem(int nFrom, CDropPartner& target, int nTo);
+    // Hands the system's own processing the Alt+arrow the control has handled: the Alt released
+    // after it then counts as a key with another between, not as the window menu's key.
+    void LetSystemSeeKey();
     // Tells the parent, as the list box itself does, that the selection may have changed.
     // FALSE: the parent's handler destroyed the window or this object.
     BOOL NotifySelChange();

@@ -2,7 +2,8 @@
 #include <cstdlib>
 
 CDragSession::CDragSession()
-    : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_ptPress(0, 0), m_bRButtonCancelled(FALSE)
+    : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_bTakenOver(FALSE), m_ptPress(0, 0),
+      m_bRButtonCancelled(FALSE)
 {
 }
 
@@ -11,6 +12,7 @@ void CDragSession::Pick(int nIndex, CPoint ptPress)
     m_nDragIndex = nIndex;
     m_nDropIndex = -1;
     m_bCaptured = FALSE;
+    m_bTakenOver = FALSE;
     m_ptPress = ptPress;
 }
 
@@ -25,6 +27,7 @@ void CDragSession::Reset()
     m_nDragIndex = -1;
     m_nDropIndex = -1;
     m_bCaptured = FALSE;
+    m_bTakenOver = FALSE;
 }
 
 BOOL CDragSession::IsBeyondDragRect(CPoint point, SIZE sizeDrag) const

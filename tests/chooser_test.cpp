@@ -693,3 +693,64 @@ TEST(ChooserSample, RealPointerCarriesAColumnIntoThePlaceUnderIt)
     dlg.DestroyWindow();
     PumpMessages();
 }
+
+// ---------------------------------------------------------------------------------------------
+// No menu mode behind the keyboard transfers
+
+// The sample's own dialog under real keys, Alt let go first or last: each Alt+Right and Alt+Left
+// carries a column, and the dialog is left in no menu mode (no SC_KEYMENU reaches it, and a
+// plain Down moves the selection).
+TEST(ChooserSample, AltLeftAndRightLeaveNoMenuMode)
+{
+    for (const Release release : { Release::AltFirst, Release::KeyFirst })
+    {
+        SCOPED_TRACE(release == Release::AltFirst ? "Alt let go first" : "Alt let go last");
+        CChooserDlg dlg;
+        ASSERT_TRUE(dlg.Create(IDD_CHOOSER_DIALOG));
+        const HWND hAvailable = ::GetDlgItem(dlg.m_hWnd, IDC_AVAILABLE_LIST);
+        const HWND hShown = ::GetDlgItem(dlg.m_hWnd, IDC_SHOWN_LIST);
+        ::SetForegroundWindow(dlg.m_hWnd);
+        ::SetFocus(hAvailable);
+        PumpMessages(50);
+        MessageRecorder recorder;
+        recorder.Install(dlg.m_hWnd);
+        // Held off, so that a failure shows as a count instead of a menu loop waiting for a key.
+        recorder.filter = [](UINT nMsg, WPARAM wParam, LPARAM, LRESULT* pResult) {
+            if (nMsg != WM_SYSCOMMAND || (wParam & 0xFFF0) != SC_KEYMENU)
+                return false;
+            *pResult = 0;
+            return true;
+        };
+        const auto menuModes = [&] {
+            int nModes = recorder.Count(WM_ENTERMENULOOP);
+            for (const MSG& msg : recorder.messages)
+                nModes += msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_KEYMENU;
+            return nModes;
+        };
+        const auto Count = [](HWND hList) { return static_cast<int>(::SendMessageA(hList, LB_GETCOUNT, 0, 0)); };
+        const auto CurSel = [](HWND hList) { return static_cast<int>(::SendMessageA(hList, LB_GETCURSEL, 0, 0)); };
+        const int nAvailable = Count(hAvailable);
+        const int nShown = Count(hShown);
+
+        RealKey(VK_RIGHT, true, release);
+        EXPECT_EQ(Count(hShown), nShown + 1);
+        EXPECT_EQ(menuModes(), 0);
+        const int nSelected = CurSel(hAvailable);
+        RealKey(VK_DOWN, false);
+        EXPECT_EQ(CurSel(hAvailable), nSelected + 1) << "a plain Down after Alt+Right did nothing";
+
+        ::SetFocus(hShown);
+        PumpMessages(30);
+        RealKey(VK_LEFT, true, release);
+        EXPECT_EQ(Count(hAvailable), nAvailable);
+        EXPECT_EQ(menuModes(), 0);
+        ::SendMessageA(hShown, LB_SETCURSEL, 0, 0);
+        RealKey(VK_DOWN, false);
+        EXPECT_EQ(CurSel(hShown), 1) << "a plain Down after Alt+Left did nothing";
+        EXPECT_EQ(menuModes(), 0);
+
+        recorder.Remove();
+        dlg.DestroyWindow();
+        PumpMessages();
+    }
+}

@@ -815,3 +815,61 @@ TEST_F(ListFixture, AMoveTellsTheParentOfNoDeletedData)
     std::swap(expected[4], expected[5]);
     EXPECT_EQ(Order(), expected);
 }
+
+// ---------------------------------------------------------------------------------------------
+// A modal loop during a press
+
+namespace
+{
+    const char kBoxTitle[] = "Marlowick host test box";
+
+    // Closes the test's message box from inside its own loop.
+    void CALLBACK CloseTheBox(HWND, UINT, UINT_PTR idEvent, DWORD)
+    {
+        const HWND hBox = ::FindWindowA(NULL, kBoxTitle);
+        if (hBox == NULL)
+            return;
+        ::KillTimer(NULL, idEvent);
+        ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    }
+}
+
+// A parent whose LBN_DBLCLK handler opens a message box, while the button comes up during it:
+// the box's loop takes the button-up, and the press's pick ends with it. Alt+Down moves the
+// item at once, without another click.
+TEST_F(ListFixture, APickEndsWithItsButtonInAModalLoopOfTheParent)
+{
+    ::SetFocus(hList);
+    Down(OnItem(2));
+    Up(OnItem(2));
+    const POINT pt = OnItem(2);
+    int nBoxes = 0;
+    dlg.onCommand = [&](WPARAM wParam, LPARAM) {
+        if (LOWORD(wParam) != IDC_ITEM_LIST || HIWORD(wParam) != LBN_DBLCLK)
+            return;
+        ++nBoxes;
+        ::PostMessageA(hList, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        ::SetTimer(NULL, 0, 50, &CloseTheBox);
+        ::MessageBoxA(dlg.m_hWnd, "A double-click", kBoxTitle, MB_OK);
+        // The handler gives the list its focus back, as a dialog does when the box goes.
+        ::SetFocus(hList);
+    };
+    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, pt);
+    dlg.onCommand = nullptr;
+    ASSERT_EQ(nBoxes, 1) << "no LBN_DBLCLK";
+    ASSERT_EQ(::GetFocus(), hList);
+
+    EXPECT_EQ(dlg.m_wndList.DragIndex(), -1) << "a pick outlived its button";
+    EXPECT_NE(::GetCapture(), hList);
+    ::SendMessageA(hList, WM_SYSKEYDOWN, VK_DOWN, 0x21480001);
+    PumpMessages();
+    std::vector<int> expected = Identity(50);
+    std::swap(expected[2], expected[3]);
+    EXPECT_EQ(Order(), expected);
+    EXPECT_EQ(CurSel(), 3);
+    // A move of the pointer afterwards, as if the button were held, starts no drag.
+    Move(OnItem(8));
+    EXPECT_FALSE(dlg.m_wndList.Captured());
+    Up(OnItem(8));
+    EXPECT_EQ(Order(), expected);
+}
