@@ -90,11 +90,20 @@ int GiveItem(CListBox& from, CCallOut& fromAlive, int nFrom, CListBox& to, CCall
         nTo = -1;
 
     const auto bothAlive = [&]() { return fromAlive.IsAlive() && toAlive.IsAlive(); };
+    // The list box does not repaint the rows that an insertion above its top row shifts, and a
+    // selection it paints outside WM_PAINT is not what its WM_PAINT paints: the list that takes
+    // the item paints itself anew, once, as the one that gives it does.
+    to.SendMessage(WM_SETREDRAW, FALSE);
     const int nNew = InsertCopy(to, item, nTo);
+    if (nNew != LB_ERR && bothAlive())
+        to.SetCurSel(nNew);
+    if (toAlive.IsAlive())
+    {
+        to.SendMessage(WM_SETREDRAW, TRUE);
+        to.InvalidateRect(NULL, TRUE);
+        to.UpdateWindow();
+    }
     if (nNew == LB_ERR || !bothAlive())
-        return LB_ERR;
-    to.SetCurSel(nNew);
-    if (!bothAlive())
         return LB_ERR;
     // The copy carries the data now.
     from.SetItemData(nFrom, 0);
@@ -104,6 +113,13 @@ int GiveItem(CListBox& from, CCallOut& fromAlive, int nFrom, CListBox& to, CCall
     from.DeleteString(static_cast<UINT>(nFrom));
     if (fromAlive.IsAlive())
     {
+        // The item that now stands where the given one stood is selected (or the new last one),
+        // so that Alt+Right again carries the next one across, as a chooser's Add button does.
+        // With redraw still off: the list box's own paint of a selection outside WM_PAINT is
+        // not the one its WM_PAINT makes.
+        const int nCount = from.GetCount();
+        if (nCount > 0)
+            from.SetCurSel(nFrom < nCount ? nFrom : nCount - 1);
         from.SendMessage(WM_SETREDRAW, TRUE);
         from.InvalidateRect(NULL, TRUE);
         from.UpdateWindow();

@@ -35,8 +35,9 @@ namespace ItemTransfer
     int MoveItem(CListBox& list, CCallOut& alive, int nFrom, int nTo);
 
     // Moves item nFrom of list `from` into list `to`, in front of its item nTo (-1: to the end):
-    // inserted and selected there, then deleted here, and `from` painted anew. Returns the new
-    // index in `to`, or LB_ERR with both lists as they were. Either list may end during it
-    // (fromAlive, toAlive); both raise EVENT_OBJECT_REORDER when both are still there.
+    // inserted and selected there, then deleted here, the item now in its place (or the new last
+    // one) selected here, and both lists painted anew. Returns the new index in `to`, or LB_ERR
+    // with both lists as they were. Either list may end during it (fromAlive, toAlive); both
+    // raise EVENT_OBJECT_REORDER when both are still there.
     int GiveItem(CListBox& from, CCallOut& fromAlive, int nFrom, CListBox& to, CCallOut& toAlive, int nTo);
 }

@@ -242,7 +242,8 @@ TEST_F(ChooserFixture, DragIntoThePartnerInsertsAtThePointerAndSelectsThere)
         EXPECT_EQ(ReadList(hAvailable), expectedAvailable);
         EXPECT_EQ(Multiset(), before);
         EXPECT_EQ(CurSel(hShown), transfer.nExpected);
-        EXPECT_EQ(CurSel(hAvailable), LB_ERR);
+        // The left list selects the item now in the dragged one's place, or its new last one.
+        EXPECT_EQ(CurSel(hAvailable), std::min(transfer.nFrom, transfer.nAvailable - 2));
         // The list that took the item first, then the one that gave it.
         EXPECT_EQ(SelChangesFrom(), (std::vector<int>{ IDC_SHOWN_LIST, IDC_AVAILABLE_LIST }));
         EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
@@ -515,14 +516,15 @@ TEST_F(ChooserFixture, AltRightAndAltLeftMoveTheSelectedItemToThePartnerOnThatSi
     EXPECT_EQ(std::count(g_reordered.begin(), g_reordered.end(), hAvailable), 1);
     EXPECT_EQ(Multiset(), before);
 
-    // Nothing lies to the left of the left list, and nothing is selected in it now.
+    // The left list selects A5, now in A4's place; nothing lies to its left.
+    EXPECT_EQ(CurSel(hAvailable), 3);
     Reset();
     RealKey(VK_LEFT, true);
-    RealKey(VK_RIGHT, true);
     EXPECT_EQ(Count(hAvailable), 4);
     EXPECT_TRUE(SelChangesFrom().empty());
 
-    // Back from the right list: the left one has no selection, so it goes to its end.
+    // Back from the right list: with no selection in the left one, it goes to its end.
+    ::SendMessage(hAvailable, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     ::SetFocus(hShown);
     PumpMessages(30);
     Reset();
@@ -695,7 +697,65 @@ TEST(ChooserSample, RealPointerCarriesAColumnIntoThePlaceUnderIt)
 }
 
 // ---------------------------------------------------------------------------------------------
-// No menu mode behind the keyboard transfers
+// Keyboard transfers one after another, and no menu mode behind them
+
+// Each Alt+Right leaves the next item selected in the list it came from: three carry three
+// items across, one after another, in the order they stood. Each goes in front of the partner's
+// selection, the item carried before it.
+TEST_F(ChooserFixture, RepeatedAltRightCarriesTheItemsOneAfterAnother)
+{
+    Fill(5, 2);
+    const std::vector<ListItem> before = Multiset();
+    ::SendMessage(hAvailable, LB_SETCURSEL, 1, 0);
+    ::SendMessage(hShown, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    ::SetFocus(hAvailable);
+    PumpMessages(30);
+    ASSERT_EQ(::GetFocus(), hAvailable);
+
+    const tstring carried[] = { _T("A2"), _T("A3"), _T("A4") };
+    std::vector<tstring> available = ReadTexts(hAvailable);
+    std::vector<tstring> shown = ReadTexts(hShown);
+    int nInFront = -1;   // the partner's selection: none, the end, at first
+    for (const tstring& item : carried)
+    {
+        SCOPED_TRACE(item);
+        ASSERT_EQ(CurSel(hAvailable), 1);
+        ASSERT_EQ(ReadTexts(hAvailable)[1], item);
+        Reset();
+        RealKey(VK_RIGHT, true);
+        available.erase(available.begin() + 1);
+        const int nAt = nInFront == -1 ? static_cast<int>(shown.size()) : nInFront;
+        shown.insert(shown.begin() + nAt, item);
+        nInFront = nAt;
+        EXPECT_EQ(ReadTexts(hAvailable), available);
+        EXPECT_EQ(ReadTexts(hShown), shown);
+        EXPECT_EQ(CurSel(hShown), nAt);
+        EXPECT_EQ(SelChangesFrom(), (std::vector<int>{ IDC_SHOWN_LIST, IDC_AVAILABLE_LIST }));
+        EXPECT_EQ(::GetFocus(), hAvailable);
+    }
+    // The last item left in its place is selected: A5, then at the end of the list A1.
+    EXPECT_EQ(ReadTexts(hAvailable), (std::vector<tstring>{ _T("A1"), _T("A5") }));
+    EXPECT_EQ(CurSel(hAvailable), 1);
+    RealKey(VK_RIGHT, true);
+    EXPECT_EQ(CurSel(hAvailable), 0);
+    RealKey(VK_RIGHT, true);
+    EXPECT_EQ(Count(hAvailable), 0);
+    EXPECT_EQ(CurSel(hAvailable), LB_ERR);
+    EXPECT_EQ(Multiset(), before);
+}
+
+// A drag across leaves the next item selected too.
+TEST_F(ChooserFixture, ADragAcrossSelectsTheItemNowInItsPlace)
+{
+    Fill(5, 4);
+    Pick(4);
+    const POINT ptAim = PointInItem(hShown, 1);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, hShown, ptAim);
+    Send(WM_LBUTTONUP, 0, hShown, ptAim);
+    EXPECT_EQ(ReadTexts(hAvailable), (std::vector<tstring>{ _T("A1"), _T("A2"), _T("A3"), _T("A4") }));
+    EXPECT_EQ(CurSel(hAvailable), 3);
+    EXPECT_EQ(CurSel(hShown), 1);
+}
 
 // The sample's own dialog under real keys, Alt let go first or last: each Alt+Right and Alt+Left
 // carries a column, and the dialog is left in no menu mode (no SC_KEYMENU reaches it, and a
