@@ -29,7 +29,7 @@ BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
 END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
-    : m_scroller(*this), m_marker(*this), m_partners(*this), m_bMovingItem(FALSE)
+    : m_scroller(*this), m_marker(*this), m_partners(*this), m_topLevelWatch(*this), m_bMovingItem(FALSE)
 {
 }
 
@@ -226,6 +226,7 @@ BOOL CDragAndDropListBox::BeginDrag()
     SetCapture();
     // The drag starts over the picked item, wherever this first move went.
     m_drag.BeginDrag();
+    m_topLevelWatch.Start();
     ShowDragMarker();
     return TRUE;
 }
@@ -428,6 +429,7 @@ void CDragAndDropListBox::DropDraggedItem()
 
 void CDragAndDropListBox::EndDrag()
 {
+    m_topLevelWatch.Stop();
     m_drag.Reset();
     m_marker.Forget();
 }
@@ -701,6 +703,12 @@ LRESULT CDragAndDropListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
                 FollowItemsChange(message, wParam, lResult);
             return lResult;
         }
+        break;
+    case WM_WINDOWPOSCHANGED:
+        // Hidden, the list can show no drag: it ends as a lost capture ends it. (Wine lets the
+        // capture go by itself then; that is not to be relied on.)
+        if (IsDragging() && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) != 0)
+            CancelDrag();
         break;
     }
 

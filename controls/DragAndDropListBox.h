@@ -35,6 +35,8 @@
 //   ItemTransfer    moving items within a list and into a partner, text and data intact
 //   PartnerLink     the partner table, where partners lie, and the drop-target role
 //   CallOut         the guard around every call that may run the parent's code
+//   TopLevelWatch   during a drag, the top-level window minimised or hidden
+//   Dpi             the list's DPI and the system's drag rectangle at it
 // This class routes the window's messages to them, decides what a gesture means (the style
 // policy included) and holds the public interface.
 #pragma once
@@ -44,6 +46,7 @@
 #include "DragSession.h"
 #include "DropMarker.h"
 #include "PartnerLink.h"
+#include "TopLevelWatch.h"
 
 class CDragAndDropListBox : public CListBox, private CDropPartner
 {
@@ -178,5 +181,6 @@ private:
     CDropMarker m_marker;
     CPartnerLink m_partners;
     CDropTargetRole m_target;
+    CTopLevelWatch m_topLevelWatch;
     BOOL m_bMovingItem;   // the control's own insertion and deletion of a move are under way
 };

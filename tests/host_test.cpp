@@ -873,3 +873,97 @@ TEST_F(ListFixture, APickEndsWithItsButtonInAModalLoopOfTheParent)
     Up(OnItem(8));
     EXPECT_EQ(Order(), expected);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The window minimised or hidden during a drag
+
+enum class OutOfSight { Minimise, MinimiseFromAnotherThread, HideDialog, HideList };
+
+struct SightCase
+{
+    const char* name;
+    OutOfSight how;
+    bool bScrolling;   // the drag is beyond the bottom edge, the list scrolling
+};
+
+void PrintTo(const SightCase& c, std::ostream* os) { *os << c.name; }
+
+class DragOutOfSight : public ListFixture, public ::testing::WithParamInterface<SightCase>
+{
+protected:
+    static DWORD WINAPI MinimiseNoActivate(LPVOID pDialog)
+    {
+        ::ShowWindow(static_cast<HWND>(pDialog), SW_SHOWMINNOACTIVE);
+        return 0;
+    }
+
+    void GoOutOfSight(OutOfSight how)
+    {
+        switch (how)
+        {
+        case OutOfSight::Minimise:
+            ::ShowWindow(dlg.m_hWnd, SW_MINIMIZE);
+            break;
+        case OutOfSight::MinimiseFromAnotherThread:
+        {
+            // Another thread's call is carried out in this one, inside its message loop.
+            const HANDLE hThread = ::CreateThread(NULL, 0, &MinimiseNoActivate, dlg.m_hWnd, 0, NULL);
+            ASSERT_NE(hThread, static_cast<HANDLE>(NULL));
+            PumpUntil([&] { return ::WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0; }, 5000);
+            ::CloseHandle(hThread);
+            break;
+        }
+        case OutOfSight::HideDialog:
+            ::ShowWindow(dlg.m_hWnd, SW_HIDE);
+            break;
+        case OutOfSight::HideList:
+            ::ShowWindow(hList, SW_HIDE);
+            break;
+        }
+        PumpMessages(50);
+    }
+};
+
+TEST_P(DragOutOfSight, EndsTheDragAsLosingTheFocusDoes)
+{
+    const SightCase& c = GetParam();
+    ::SetFocus(hList);
+    PumpMessages();
+    const RECT rect = Client();
+    Down(OnItem(3));
+    Move(OnItem(3));
+    Move(c.bScrolling ? POINT{ 30, rect.bottom + 5 } : OnItem(7));
+    ASSERT_TRUE(dlg.m_wndList.Captured());
+    ASSERT_EQ(dlg.m_wndList.ScrollInterval() != 0, c.bScrolling);
+
+    GoOutOfSight(c.how);
+    EXPECT_NE(::GetCapture(), hList) << "the drag kept the capture out of sight";
+    EXPECT_FALSE(dlg.m_wndList.Captured());
+    EXPECT_EQ(dlg.m_wndList.DragIndex(), -1);
+    EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 0);
+    const int nTop = TopIndex();
+    PumpMessages(300);
+    EXPECT_EQ(TopIndex(), nTop) << "the list went on scrolling out of sight";
+
+    // Back in sight: no marker, nothing moved, and the release that comes later does nothing.
+    ::ShowWindow(hList, SW_SHOW);
+    ::ShowWindow(dlg.m_hWnd, SW_RESTORE);
+    ::ShowWindow(dlg.m_hWnd, SW_SHOW);
+    ::SetForegroundWindow(dlg.m_hWnd);
+    PumpMessages(50);
+    EXPECT_EQ(DifferencesAtRest(hList, dlg.recorder), "") << "a marker left behind";
+    Move(OnItem(5));
+    Up(OnItem(5));
+    EXPECT_EQ(Order(), Identity(50));
+    EXPECT_NE(::GetCapture(), hList);
+    EXPECT_FALSE(dlg.m_wndList.Captured());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DragOutOfSight, ::testing::Values(
+    SightCase{ "Minimise", OutOfSight::Minimise, false },
+    SightCase{ "MinimiseScrolling", OutOfSight::Minimise, true },
+    SightCase{ "MinimiseFromAnotherThread", OutOfSight::MinimiseFromAnotherThread, false },
+    SightCase{ "HideDialog", OutOfSight::HideDialog, false },
+    SightCase{ "HideList", OutOfSight::HideList, false },
+    SightCase{ "HideListScrolling", OutOfSight::HideList, true }),
+    [](const ::testing::TestParamInfo<SightCase>& info) { return std::string(info.param.name); });
