@@ -786,7 +786,7 @@ int CDragAndDropListBox::MoveItem(int nFrom, int nTo)
     // runs inside.
     CCallOut callOut(m_callOuts, *this);
     m_bMovingItem = TRUE;
-    const int nNew = ItemTransfer::MoveItem(*this, callOut, nFrom, nTo);
+    const int nNew = ItemTransfer::MoveItem(*this, nFrom, nTo);
     if (callOut.IsAlive())
         m_bMovingItem = FALSE;
     return nNew;

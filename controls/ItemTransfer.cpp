@@ -27,56 +27,61 @@ int InsertCopy(CListBox& list, CItemCopy& item, int nTo)
 {
     // The text goes in as it was read: the system converts it only if this list's character
     // set differs from the list it came from.
+    // The window alone: measuring the item may run a parent's handler that frees the control.
     const HWND hWnd = list.m_hWnd;
     int nNew = static_cast<int>(item.bUnicode ? ::SendMessageW(hWnd, LB_INSERTSTRING, nTo, item.lParamText)
                                               : ::SendMessageA(hWnd, LB_INSERTSTRING, nTo, item.lParamText));
-    if (nNew >= 0 && list.SetItemData(nNew, item.dwItemData) == LB_ERR)
+    if (nNew >= 0 && ::SendMessage(hWnd, LB_SETITEMDATA, static_cast<WPARAM>(nNew), static_cast<LPARAM>(item.dwItemData)) == LB_ERR)
     {
-        list.DeleteString(static_cast<UINT>(nNew));
+        ::SendMessage(hWnd, LB_DELETESTRING, static_cast<WPARAM>(nNew), 0);
         nNew = LB_ERR;
     }
     return nNew < 0 ? LB_ERR : nNew;
 }
 
-int MoveItem(CListBox& list, CCallOut& alive, int nFrom, int nTo)
+int MoveItem(CListBox& list, int nFrom, int nTo)
 {
     // Read first: a failure here leaves the list as it was.
     CItemCopy item;
     if (!CopyItem(list, nFrom, item))
         return LB_ERR;
 
-    list.SendMessage(WM_SETREDRAW, FALSE);
-    const int nTopIndex = list.GetTopIndex();
+    // From here on the window alone: a parent's handler of the insertion or the deletion may
+    // free the control and leave its list, whose move is then finished all the same (redraw back
+    // on, no item doubled).
+    const HWND hWnd = list.m_hWnd;
+    ::SendMessage(hWnd, WM_SETREDRAW, FALSE, 0);
+    const int nTopIndex = static_cast<int>(::SendMessage(hWnd, LB_GETTOPINDEX, 0, 0));
 
     // The copy goes in before the original comes out, in both directions.
     int nNew = InsertCopy(list, item, nTo);
-    if (!alive.IsAlive())
+    if (!::IsWindow(hWnd))
         return LB_ERR;
     if (nNew >= 0)
     {
         const int nOld = nNew <= nFrom ? nFrom + 1 : nFrom;
         // The copy carries the data now.
-        list.SetItemData(nOld, 0);
-        list.DeleteString(static_cast<UINT>(nOld));
-        if (!alive.IsAlive())
+        ::SendMessage(hWnd, LB_SETITEMDATA, static_cast<WPARAM>(nOld), 0);
+        ::SendMessage(hWnd, LB_DELETESTRING, static_cast<WPARAM>(nOld), 0);
+        if (!::IsWindow(hWnd))
             return LB_ERR;
         if (nOld < nNew)
             --nNew;
-        list.SetCurSel(nNew);
+        ::SendMessage(hWnd, LB_SETCURSEL, static_cast<WPARAM>(nNew), 0);
     }
     else
     {
         nNew = LB_ERR;
     }
 
-    list.SetTopIndex(nTopIndex);
-    list.SendMessage(WM_SETREDRAW, TRUE);
-    list.InvalidateRect(NULL, TRUE);
-    list.UpdateWindow();
+    ::SendMessage(hWnd, LB_SETTOPINDEX, static_cast<WPARAM>(nTopIndex), 0);
+    ::SendMessage(hWnd, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(hWnd, NULL, TRUE);
+    ::UpdateWindow(hWnd);
 
     // Screen readers read the list again when its children are reordered.
     if (nNew != LB_ERR && nNew != nFrom)
-        ::NotifyWinEvent(EVENT_OBJECT_REORDER, list.m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+        ::NotifyWinEvent(EVENT_OBJECT_REORDER, hWnd, OBJID_CLIENT, CHILDID_SELF);
     return nNew;
 }
 

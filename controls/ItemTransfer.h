@@ -6,8 +6,10 @@
 // holds. The list paints once, with redraw off meanwhile.
 //
 // The insertions and deletions may run the parents' code (an owner-drawn list measures a new
-// item; WM_DELETEITEM): every step is taken under the call-out guards the caller gives, and
-// nothing is touched after one of them reports its list gone. Called by CDragAndDropListBox.
+// item; WM_DELETEITEM), which may free the control or end its window. A move within one list
+// goes on through the window alone while the window lasts; a give between lists takes every step
+// under the call-out guards the caller gives, and touches nothing after one of them reports its
+// list gone. Called by CDragAndDropListBox.
 #pragma once
 #include "afxwin.h"
 #include "CallOut.h"
@@ -31,8 +33,9 @@ namespace ItemTransfer
 
     // Moves item nFrom in front of item nTo (-1: to the end) and selects it, keeping the top
     // index; returns its new index, or LB_ERR with the list untouched if it could not be moved.
-    // Raises EVENT_OBJECT_REORDER when the order changed.
-    int MoveItem(CListBox& list, CCallOut& alive, int nFrom, int nTo);
+    // Raises EVENT_OBJECT_REORDER when the order changed. Once the item is read, only the
+    // window is used: the control may be freed meanwhile.
+    int MoveItem(CListBox& list, int nFrom, int nTo);
 
     // Moves item nFrom of list `from` into list `to`, in front of its item nTo (-1: to the end):
     // inserted and selected there, then deleted here, the item now in its place (or the new last

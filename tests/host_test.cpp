@@ -254,6 +254,8 @@ public:
     // The object has ended, and its memory still holds the pattern.
     static bool Ended() { return s_bEnded; }
     static bool EndedUntouched();
+    // The parent frees the control as it would free one it allocated (its window goes with it).
+    void End();
 
 protected:
     void PostNcDestroy() override;
@@ -282,6 +284,11 @@ bool CSelfDeletingListBox::EndedUntouched()
 }
 
 void CSelfDeletingListBox::PostNcDestroy()
+{
+    End();
+}
+
+void CSelfDeletingListBox::End()
 {
     this->~CSelfDeletingListBox();
     std::memset(g_abSelfDeleting, 0xDD, sizeof(g_abSelfDeleting));
@@ -967,3 +974,151 @@ INSTANTIATE_TEST_SUITE_P(Windows, DragOutOfSight, ::testing::Values(
     SightCase{ "HideList", OutOfSight::HideList, false },
     SightCase{ "HideListScrolling", OutOfSight::HideList, true }),
     [](const ::testing::TestParamInfo<SightCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// An owner-drawn list's parent that acts while the control moves an item
+
+enum class OwnerDrawnAt { MeasureItem, DeleteItem };
+// Quirk: Wine's own list box does not survive its parent destroying it inside the WM_MEASUREITEM
+// of an insertion or the WM_DELETEITEM of a deletion (a page fault in the list box, with no
+// control attached): the parent here frees the control and leaves the list.
+enum class OwnerDrawnAct { FreeControl };
+
+struct OwnerDrawnCase
+{
+    const char* name;
+    bool bKey;            // Alt+Down; otherwise a drop
+    OwnerDrawnAt at;      // the message to the parent whose handling acts
+    OwnerDrawnAct act;
+};
+
+void PrintTo(const OwnerDrawnCase& c, std::ostream* os) { *os << c.name; }
+
+class OwnerDrawnParent : public ListFixture, public ::testing::WithParamInterface<OwnerDrawnCase>
+{
+protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        ::ShowWindow(hList, SW_HIDE);
+        // Variable heights: the list box measures every item it inserts.
+        hOwner = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_NOTIFY |
+                                   LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS,
+                                   10, 10, 300, 200, dlg.m_hWnd, reinterpret_cast<HMENU>(2000),
+                                   ::GetModuleHandleA(NULL), NULL);
+        ASSERT_NE(hOwner, static_cast<HWND>(NULL));
+        parent.Install(dlg.m_hWnd);
+        parent.filter = [this](UINT nMsg, WPARAM, LPARAM lParam, LRESULT* pResult) {
+            if (nMsg == WM_MEASUREITEM)
+            {
+                reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
+                Act(OwnerDrawnAt::MeasureItem);
+                *pResult = TRUE;
+                return true;
+            }
+            if (nMsg == WM_DELETEITEM)
+                Act(OwnerDrawnAt::DeleteItem);
+            return false;
+        };
+        for (int n = 1; n <= 20; ++n)
+            ::SendMessageA(hOwner, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ItemName(n).c_str()));
+        recorder.Install(hOwner);
+        pList = CSelfDeletingListBox::Create();
+        ASSERT_TRUE(pList->SubclassWindow(hOwner));
+        ::SetFocus(hOwner);
+        ::UpdateWindow(hOwner);
+        PumpMessages();
+    }
+
+    void TearDown() override
+    {
+        parent.Remove();
+        if (::IsWindow(hOwner))
+            ::DestroyWindow(hOwner);
+        ListFixture::TearDown();
+    }
+
+    void Act(OwnerDrawnAt at)
+    {
+        const OwnerDrawnCase& c = GetParam();
+        if (!bArmed || at != c.at)
+            return;
+        bArmed = false;
+        ++nActed;
+        // As a parent that lets go of a control it allocated and deletes it.
+        pList->UnsubclassWindow();
+        pList->End();
+    }
+
+    void Mouse(UINT nMsg, UINT nFlags, POINT pt)
+    {
+        SendMouse(hOwner, nMsg, nFlags, pt);
+        PumpMessages();
+    }
+
+    HWND hOwner = NULL;
+    CSelfDeletingListBox* pList = NULL;
+    MessageRecorder parent;
+    MessageRecorder recorder;
+    bool bArmed = false;
+    int nActed = 0;
+};
+
+TEST_P(OwnerDrawnParent, AParentThatFreesTheControlDuringAMoveLeavesTheListWhole)
+{
+    const OwnerDrawnCase& c = GetParam();
+    std::vector<std::string> expected = ReadTexts(hOwner);
+    if (c.bKey)
+    {
+        ::SendMessageA(hOwner, LB_SETCURSEL, 4, 0);
+        bArmed = true;
+        ::SendMessageA(hOwner, WM_SYSKEYDOWN, VK_DOWN, 0x21480001);
+    }
+    else
+    {
+        Mouse(WM_LBUTTONDOWN, MK_LBUTTON, PointInItem(hOwner, 2));
+        Mouse(WM_MOUSEMOVE, MK_LBUTTON, PointInItem(hOwner, 2));
+        Mouse(WM_MOUSEMOVE, MK_LBUTTON, PointInItem(hOwner, 6));
+        ASSERT_TRUE(pList->Captured());
+        bArmed = true;
+        SendMouse(hOwner, WM_LBUTTONUP, 0, PointInItem(hOwner, 6));
+    }
+    bArmed = false;
+    PumpMessages(300);
+    ASSERT_EQ(nActed, 1) << "the parent's handler never acted";
+
+    // The control wrote nothing to its freed memory after; the list it left is a plain list box
+    // with the move finished: each item once, redraw back on, no capture, no timer.
+    EXPECT_TRUE(CSelfDeletingListBox::Ended());
+    EXPECT_TRUE(CSelfDeletingListBox::EndedUntouched()) << "the control wrote to its freed object";
+    ASSERT_TRUE(::IsWindow(hOwner));
+    if (c.bKey)
+        std::swap(expected[4], expected[5]);
+    else
+        expected = { "Item 1", "Item 2", "Item 4", "Item 5", "Item 6", "Item 3", "Item 7", "Item 8", "Item 9",
+                     "Item 10", "Item 11", "Item 12", "Item 13", "Item 14", "Item 15", "Item 16", "Item 17",
+                     "Item 18", "Item 19", "Item 20" };
+    EXPECT_EQ(ReadTexts(hOwner), expected);
+    EXPECT_EQ(::SendMessageA(hOwner, LB_GETCURSEL, 0, 0), 5);
+    EXPECT_TRUE(::IsWindowVisible(hOwner)) << "the list was left with its redraw off";
+    EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
+    recorder.Clear();
+    PumpMessages(300);
+    EXPECT_EQ(recorder.Count(WM_TIMER), 0) << "a timer ticked after the move";
+    // The dialog and its other list go on as before.
+    ::ShowWindow(hList, SW_SHOW);
+    ::SetFocus(hList);
+    ::SendMessageA(hList, LB_SETCURSEL, 5, 0);
+    ::SendMessageA(hList, WM_SYSKEYDOWN, VK_DOWN, 0x21480001);
+    PumpMessages();
+    std::vector<int> order = Identity(50);
+    std::swap(order[5], order[6]);
+    EXPECT_EQ(Order(), order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, OwnerDrawnParent, ::testing::Values(
+    OwnerDrawnCase{ "DropMeasureFreeControl", false, OwnerDrawnAt::MeasureItem, OwnerDrawnAct::FreeControl },
+    OwnerDrawnCase{ "DropDeleteFreeControl", false, OwnerDrawnAt::DeleteItem, OwnerDrawnAct::FreeControl },
+    OwnerDrawnCase{ "KeyMeasureFreeControl", true, OwnerDrawnAt::MeasureItem, OwnerDrawnAct::FreeControl },
+    OwnerDrawnCase{ "KeyDeleteFreeControl", true, OwnerDrawnAt::DeleteItem, OwnerDrawnAct::FreeControl }),
+    [](const ::testing::TestParamInfo<OwnerDrawnCase>& info) { return std::string(info.param.name); });
