@@ -500,15 +500,9 @@ void CDragAndDropListBox::OnCaptureChanged(CWnd* pWnd)
     if (IsDragging() && pWnd != this)
         CancelDrag();
     // The list box's own tracking of a press has lost its capture (a modal loop took the
-    // button-up, or another window the capture): the pick ends. Quirk: Wine's list box tracks on
-    // without the capture, moving its selection on its own timer; WM_CANCELMODE ends that too.
+    // button-up, or another window the capture): so has the pick.
     else if (m_drag.IsPressTracked() && pWnd != this)
-    {
         m_drag.Reset();
-        Default();
-        DefWindowProc(WM_CANCELMODE, 0, 0);
-        return;
-    }
     Default();
 }
 
