@@ -6,6 +6,12 @@
 
 IMPLEMENT_DYNAMIC(CDragAndDropListBox, CListBox)
 
+namespace
+{
+    // The system's own timer message, which the list box's drag-select scrolls and selects on.
+    const UINT WM_SYSTIMER = 0x0118;
+}
+
 BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
@@ -697,6 +703,13 @@ LRESULT CDragAndDropListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
                 FollowItemsChange(message, wParam, lResult);
             return lResult;
         }
+        break;
+    case WM_SYSTIMER:
+        // Quirk: Wine's list box goes on with its drag-select after it has lost the capture
+        // (another window took it, or somebody let it go), moving its selection on this timer
+        // unannounced. Without the capture there is no press to track: no tick reaches it.
+        if (::GetCapture() != m_hWnd)
+            return 0;
         break;
     case WM_WINDOWPOSCHANGED:
         // Hidden, the list can show no drag: it ends as a lost capture ends it. (Wine lets the
