@@ -1,9 +1,16 @@
 #include "DragAndDropListBox.h"
+#include "Dpi.h"
 #include "ItemTransfer.h"
 #include "resource.h"
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CDragAndDropListBox, CListBox)
+
+namespace
+{
+    // The system's own timer message, which the list box's drag-select scrolls and selects on.
+    const UINT WM_SYSTIMER = 0x0118;
+}
 
 BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
     ON_WM_LBUTTONDOWN()
@@ -28,7 +35,8 @@ BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
 END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
-    : m_scroller(*this), m_marker(*this, m_callOuts), m_partners(*this), m_bMovingItem(FALSE), m_pGivenData(NULL)
+    : m_scroller(*this), m_marker(*this, m_callOuts), m_partners(*this), m_topLevelWatch(*this), m_bMovingItem(FALSE),
+      m_pGivenData(NULL)
 {
 }
 
@@ -133,7 +141,7 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
     const int nIndex = IndexFromPoint(point, bOutside);
     const BOOL bOnItem = nIndex >= 0 && !bOutside;
     CCallOut callOut(m_callOuts, *this);
-    if (CanReorder() && ItemTransfer::IsMultipleSelection(*this) && bOnItem &&
+    if (CanReorder() && ItemTransfer::IsMultipleSelection(m_hWnd) && bOnItem &&
         (nFlags & (MK_CONTROL | MK_SHIFT)) == 0 && GetSel(nIndex) > 0)
     {
         // A press on a selected item of a list of several selections may be the start of a drag
@@ -175,14 +183,16 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
 
     m_drag.Reset();
     m_scroller.Stop();
-    // Without the focus (a handler of its arrival moved it on) Esc could not end a drag. The
+    // Without the focus (a handler of its arrival moved it on) Esc could not end a drag. Without
+    // the capture the button is up already: a modal loop run from a notification (a message box
+    // on LBN_DBLCLK) took its button-up, and a pick lives only while its button is down. The
     // handlers may have changed the items too: the item under the pointer is read again.
-    if (!CanReorder() || ::GetFocus() != m_hWnd)
+    if (!CanReorder() || ::GetFocus() != m_hWnd || ::GetCapture() != m_hWnd)
         return;
     const int nPressed = IndexFromPoint(point, bOutside);
     if (nPressed < 0 || bOutside)
         return;
-    if (ItemTransfer::IsMultipleSelection(*this))
+    if (ItemTransfer::IsMultipleSelection(m_hWnd))
     {
         // What the press left selected is dragged, if the pressed item is among it.
         if (GetSel(nPressed) > 0)
@@ -232,7 +242,7 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
         }
         // Inside the drag rectangle the gesture is still a click, however the hand shakes. The
         // list box does not see these moves either, so its selection stays on the pressed item.
-        const SIZE sizeDrag = { ::GetSystemMetrics(SM_CXDRAG), ::GetSystemMetrics(SM_CYDRAG) };
+        const SIZE sizeDrag = Dpi::DragSize(m_hWnd);
         if (!m_drag.IsBeyondDragRect(point, sizeDrag))
             return;
         // The parent may keep the items where they are: the gesture then stays the list box's
@@ -269,7 +279,7 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
 
 BOOL CDragAndDropListBox::ReadSelectedBlock()
 {
-    if (!ItemTransfer::IsMultipleSelection(*this))
+    if (!ItemTransfer::IsMultipleSelection(m_hWnd))
         return TRUE;
     const int nSelected = GetSelCount();
     CFixedArray<int> selected;
@@ -289,7 +299,9 @@ BOOL CDragAndDropListBox::BeginDrag()
     // The list box's own drag-select, started by the press, would move the selection and scroll
     // the list on a timer of its own, away from the drop marker. It ends as a click ends, at the
     // picked item: the list box lets the capture go and announces the selection the press made.
-    // A press it never saw has nothing to end.
+    // A press it never saw has nothing to end. From here on the changes of capture are the
+    // drag's own.
+    m_drag.TakeOver();
     CRect rectItem;
     if (!m_drag.IsPressWithheld() && GetItemRect(m_drag.DragIndex(), rectItem) != LB_ERR)
     {
@@ -312,6 +324,7 @@ BOOL CDragAndDropListBox::BeginDrag()
     SetCapture();
     // The drag starts over the picked item, wherever this first move went.
     m_drag.BeginDrag();
+    m_topLevelWatch.Start();
     ShowDragMarker();
     return TRUE;
 }
@@ -600,6 +613,7 @@ void CDragAndDropListBox::DropDraggedItem()
 
 void CDragAndDropListBox::EndDrag()
 {
+    m_topLevelWatch.Stop();
     m_drag.Reset();
     m_marker.Forget();
 }
@@ -687,8 +701,18 @@ void CDragAndDropListBox::OnCaptureChanged(CWnd* pWnd)
         m_drag.SetRightButtonCancel(FALSE);
     // Another window took the capture, or somebody else released it: the button-up will not
     // come here, so the drag ends as a release outside the list would end it.
-    if (IsDragging() && pWnd != this && !CancelDrag(DDLR_CAPTURELOST))
-        return;
+    if (IsDragging() && pWnd != this)
+    {
+        if (!CancelDrag(DDLR_CAPTURELOST))
+            return;
+    }
+    // The list box's own tracking of a press (or the control's hold of a press kept from it) has
+    // lost its capture (a modal loop took the button-up, or another window the capture): so has
+    // the pick.
+    else if (m_drag.IsPressTracked() && pWnd != this)
+    {
+        m_drag.Reset();
+    }
     Default();
 }
 
@@ -747,10 +771,11 @@ void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags
         CDraggedItems items;
         if (pTarget != NULL && ReadKeyboardBlock(block, items))
         {
+            LetSystemSeeKey();
             // In front of the partner's selection (its caret in a list of several), or at its end.
             const CListBox& target = pTarget->PartnerList();
-            const int nTo = ItemTransfer::IsMultipleSelection(target) ? (target.GetSelCount() > 0 ? target.GetCaretIndex() : -1)
-                                                                      : target.GetCurSel();
+            const int nTo = ItemTransfer::IsMultipleSelection(target.m_hWnd) ? (target.GetSelCount() > 0 ? target.GetCaretIndex() : -1)
+                                                                             : target.GetCurSel();
             CCallOut callOut(m_callOuts, *this);
             if (AllowsKeyboardMove(items, pTarget, nTo) && callOut.IsAlive())
                 GiveItems(items, *pTarget, nTo, DDLF_KEYBOARD);
@@ -760,6 +785,7 @@ void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags
     // Alt+Up and Alt+Down: the list box gives them no meaning of its own.
     if ((nChar == VK_UP || nChar == VK_DOWN) && (nFlags & KF_ALTDOWN) != 0 && CanReorder())
     {
+        LetSystemSeeKey();
         if (!bButtonHeld)
             MoveSelectedItems(nChar == VK_UP ? -1 : +1);
         return;
@@ -767,10 +793,22 @@ void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags
     Default();
 }
 
+void CDragAndDropListBox::LetSystemSeeKey()
+{
+    // The system's own processing arms the window menu when Alt goes down alone, and a release
+    // of Alt while it is armed sends the top-level window SC_KEYMENU: an invisible menu mode that
+    // swallows the next key. A key that goes down before Alt is released disarms it, but only
+    // when the system sees it, and the arrow's own release comes too late when Alt is let go
+    // first. The system's DefWindowProc, not the list box, which does nothing else with an
+    // Alt+arrow.
+    const MSG* pMsg = GetCurrentMessage();
+    ::DefWindowProc(m_hWnd, WM_SYSKEYDOWN, pMsg->wParam, pMsg->lParam);
+}
+
 BOOL CDragAndDropListBox::ReadKeyboardBlock(CFixedArray<int>& block, CDraggedItems& items)
 {
     items.pList = this;
-    if (!ItemTransfer::IsMultipleSelection(*this))
+    if (!ItemTransfer::IsMultipleSelection(m_hWnd))
     {
         const int nSel = GetCurSel();
         if (nSel == LB_ERR || !block.SetSize(1))
@@ -951,6 +989,20 @@ LRESULT CDragAndDropListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
             return lResult;
         }
         break;
+    case WM_SYSTIMER:
+        // Quirk: Wine's list box goes on with its drag-select after it has lost the capture
+        // (another window took it, or somebody let it go), moving its selection on this timer
+        // unannounced. Without the capture there is no press to track: no tick reaches it.
+        if (::GetCapture() != m_hWnd)
+            return 0;
+        break;
+    case WM_WINDOWPOSCHANGED:
+        // Hidden, the list can show no drag: it ends as a lost capture ends it. (Wine lets the
+        // capture go by itself then; that is not to be relied on.)
+        if (IsDragging() && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) != 0 &&
+            !CancelDrag(DDLR_CAPTURELOST))
+            return 0;   // the parent's handler of the news ended the object: nothing more of it
+        break;
     }
 
     // The list box paints a changed selection, caret or focus straight onto the screen, outside
@@ -1027,7 +1079,7 @@ int CDragAndDropListBox::MoveItems(const CDraggedItems& items, int nTo)
     // code runs inside.
     CCallOut callOut(m_callOuts, *this);
     m_bMovingItem = TRUE;
-    const int nNew = ItemTransfer::MoveItems(*this, callOut, items.pnItems, items.nCount, nTo, items.nItem);
+    const int nNew = ItemTransfer::MoveItems(*this, items.pnItems, items.nCount, nTo, items.nItem);
     if (callOut.IsAlive())
         m_bMovingItem = FALSE;
     return nNew;

@@ -35,6 +35,8 @@
 //   ItemTransfer    moving items within a list and into a partner, text and data intact
 //   PartnerLink     the partner table, where partners lie, and the drop-target role
 //   CallOut         the guard around every call that may run the parent's code
+//   TopLevelWatch   during a drag, the top-level window minimised or hidden
+//   Dpi             the list's DPI and the system's drag rectangle at it
 // This class routes the window's messages to them, decides what a gesture means (the style
 // policy included) and holds the public interface.
 #pragma once
@@ -45,6 +47,7 @@
 #include "DragSession.h"
 #include "DropMarker.h"
 #include "PartnerLink.h"
+#include "TopLevelWatch.h"
 
 class CDragAndDropListBox : public CListBox, private CDropPartner
 {
@@ -193,6 +196,9 @@ private:
     BOOL AllowsKeyboardMove(const CDraggedItems& items, CDropPartner* pTarget, int nTo);
     // The selected items, for a keyboard move; FALSE if none is.
     BOOL ReadKeyboardBlock(CFixedArray<int>& block, CDraggedItems& items);
+    // Hands the system's own processing the Alt+arrow the control has handled: the Alt released
+    // after it then counts as a key with another between, not as the window menu's key.
+    void LetSystemSeeKey();
     // Tells the parent, as the list box itself does, that the selection may have changed.
     // FALSE: the parent's handler destroyed the window or this object.
     BOOL NotifySelChange();
@@ -217,6 +223,7 @@ private:
     CDropMarker m_marker;
     CPartnerLink m_partners;
     CDropTargetRole m_target;
+    CTopLevelWatch m_topLevelWatch;
     BOOL m_bMovingItem;   // the control's own insertion and deletion of a move are under way
     const DWORD_PTR* m_pGivenData;   // while DDLN_GIVEN is sent: the given items' data as they arrived
 };

@@ -2,8 +2,9 @@
 #include <cstdlib>
 
 CDragSession::CDragSession()
-    : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_ptPress(0, 0), m_bRButtonCancelled(FALSE),
-      m_bPressWithheld(FALSE), m_bDoubleClick(FALSE), m_bAnswered(FALSE), m_nAnsweredDrag(-1), m_nAnsweredDrop(-1), m_bAllowed(FALSE)
+    : m_nDragIndex(-1), m_nDropIndex(-1), m_bCaptured(FALSE), m_bTakenOver(FALSE), m_ptPress(0, 0),
+      m_bRButtonCancelled(FALSE), m_bPressWithheld(FALSE), m_bDoubleClick(FALSE), m_bAnswered(FALSE),
+      m_nAnsweredDrag(-1), m_nAnsweredDrop(-1), m_bAllowed(FALSE)
 {
 }
 
@@ -13,6 +14,7 @@ void CDragSession::Pick(int nIndex, CPoint ptPress, BOOL bWithheld, BOOL bDouble
     m_nDragIndex = nIndex;
     m_nDropIndex = -1;
     m_bCaptured = FALSE;
+    m_bTakenOver = FALSE;
     m_ptPress = ptPress;
     m_bPressWithheld = bWithheld;
     m_bAnswered = FALSE;
@@ -77,6 +79,7 @@ void CDragSession::Reset()
     m_nDragIndex = -1;
     m_nDropIndex = -1;
     m_bCaptured = FALSE;
+    m_bTakenOver = FALSE;
     m_bAnswered = FALSE;
     m_bPressWithheld = FALSE;
     m_block.SetSize(0);

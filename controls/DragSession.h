@@ -44,6 +44,12 @@ public:
     BOOL DropChangesNothing(int nDropIndex, int nCount) const;
     // The pick becomes a drag holding the capture; the drop position starts on the picked item.
     void BeginDrag();
+    // The drag takes over from the list box's own tracking of the press (at the first move past
+    // the drag rectangle): from here to Reset() the changes of capture are the drag's own.
+    void TakeOver() { m_bTakenOver = TRUE; }
+    // A pick that the list box's own tracking still holds, the button down: no drag has taken
+    // over from it.
+    BOOL IsPressTracked() const { return m_nDragIndex != -1 && !m_bTakenOver; }
     // The capture is about to be let go by the drag itself: the change of capture that follows is
     // not a loss. The pick and the drop position stay until Reset().
     void LetGoCapture() { m_bCaptured = FALSE; }
@@ -104,6 +110,7 @@ private:
     int m_nDragIndex;           // the picked item; -1: none
     int m_nDropIndex;           // where it goes: in front of this item; -1: after the last one
     BOOL m_bCaptured;           // the drag holds the mouse capture
+    BOOL m_bTakenOver;          // a drag has taken over from the list box's tracking of the press
     CPoint m_ptPress;           // where the button went down on the picked item
     BOOL m_bRButtonCancelled;   // a right press cancelled the drag; its button-up is the control's
     BOOL m_bPressWithheld;      // the list box has not seen the press

@@ -1,14 +1,11 @@
 #include "DropMarker.h"
+#include "Dpi.h"
 #include <algorithm>
 
 namespace
 {
     // The marker's thickness at 96 DPI; it keeps its apparent size at other DPI.
     const int nMarkerWidth = 2;
-    const int nBaseDpi = 96;
-
-    typedef UINT(WINAPI* PFNGETDPIFORWINDOW)(HWND);
-
     // Ternary raster operations: the destination AND the pattern, the destination OR the pattern.
     const DWORD ropDPa = 0x00A000C9;
     const DWORD ropDPo = 0x00FA0089;
@@ -256,28 +253,12 @@ void CDropMarker::Repaint()
 
 int CDropMarker::ThicknessAt(UINT nDpi)
 {
-    return std::max(::MulDiv(nMarkerWidth, static_cast<int>(nDpi), nBaseDpi), 1);
+    return std::max(::MulDiv(nMarkerWidth, static_cast<int>(nDpi), static_cast<int>(Dpi::nBase)), 1);
 }
 
 int CDropMarker::GetThickness() const
 {
-    // The DPI the platform gives this window where it can say (per-monitor awareness); else the
-    // DPI of the list's DC. GetDpiForWindow is looked up: not every system has it.
-    UINT nDpi = 0;
-    static const PFNGETDPIFORWINDOW pfnGetDpiForWindow = []() {
-        const HMODULE hUser = ::GetModuleHandleA("user32.dll");
-        return hUser == NULL ? NULL : reinterpret_cast<PFNGETDPIFORWINDOW>(
-                                          reinterpret_cast<void*>(::GetProcAddress(hUser, "GetDpiForWindow")));
-    }();
-    if (pfnGetDpiForWindow != NULL)
-        nDpi = pfnGetDpiForWindow(m_list.m_hWnd);
-    if (nDpi == 0)
-    {
-        const HDC hDC = ::GetDC(m_list.m_hWnd);
-        nDpi = static_cast<UINT>(::GetDeviceCaps(hDC, LOGPIXELSY));
-        ::ReleaseDC(m_list.m_hWnd, hDC);
-    }
-    return ThicknessAt(nDpi);
+    return ThicknessAt(Dpi::ForWindow(m_list.m_hWnd));
 }
 
 BOOL CDropMarker::GetRect(int nPosition, CRect& rectMarker) const

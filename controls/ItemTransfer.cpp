@@ -25,18 +25,18 @@ BOOL CopyItem(const CListBox& list, int nIndex, CItemCopy& item)
     return TRUE;
 }
 
-int InsertCopy(CListBox& list, CItemCopy& item, int nTo)
+int InsertCopy(HWND hWnd, CItemCopy& item, int nTo)
 {
     // The text goes in as it was read: the system converts it only if this list's character
-    // set differs from the list it came from.
-    const HWND hWnd = list.m_hWnd;
+    // set differs from the list it came from. The window alone: measuring the item may run a
+    // parent's handler that frees the control.
     // -1 (the end) goes as the list box reads it, all bits set.
     const WPARAM wTo = static_cast<WPARAM>(nTo);
     int nNew = static_cast<int>(item.bUnicode ? ::SendMessageW(hWnd, LB_INSERTSTRING, wTo, item.lParamText)
                                               : ::SendMessageA(hWnd, LB_INSERTSTRING, wTo, item.lParamText));
-    if (nNew >= 0 && list.SetItemData(nNew, item.dwItemData) == LB_ERR)
+    if (nNew >= 0 && ::SendMessage(hWnd, LB_SETITEMDATA, static_cast<WPARAM>(nNew), static_cast<LPARAM>(item.dwItemData)) == LB_ERR)
     {
-        list.DeleteString(static_cast<UINT>(nNew));
+        ::SendMessage(hWnd, LB_DELETESTRING, static_cast<WPARAM>(nNew), 0);
         nNew = LB_ERR;
     }
     return nNew < 0 ? LB_ERR : nNew;
@@ -45,10 +45,10 @@ int InsertCopy(CListBox& list, CItemCopy& item, int nTo)
 namespace
 {
     // The rows an item covers in the list's client area now; empty if the index names no item.
-    CRect ItemRows(const CListBox& list, int nIndex)
+    CRect ItemRows(HWND hWnd, int nIndex)
     {
         CRect rectItem;
-        if (nIndex < 0 || list.GetItemRect(nIndex, rectItem) == LB_ERR)
+        if (nIndex < 0 || ::SendMessage(hWnd, LB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rectItem)) == LB_ERR)
             return CRect();
         return rectItem;
     }
@@ -60,32 +60,37 @@ namespace
 
     // The list box paints the rows of rectRows again, straight into its client area: WM_PRINTCLIENT
     // runs the paint its WM_PAINT runs, of the list's current state, into the DC it is given.
-    void PaintRows(CListBox& list, const CRect& rectRows)
+    void PaintRows(HWND hWnd, const CRect& rectRows)
     {
-        CClientDC dc(&list);
-        ::IntersectClipRect(dc, rectRows.left, rectRows.top, rectRows.right, rectRows.bottom);
-        list.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), PRF_CLIENT);
+        const HDC hDC = ::GetDC(hWnd);
+        if (hDC == NULL)
+            return;
+        ::IntersectClipRect(hDC, rectRows.left, rectRows.top, rectRows.right, rectRows.bottom);
+        ::SendMessage(hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hDC), PRF_CLIENT);
+        ::ReleaseDC(hWnd, hDC);
     }
+
+    int TopIndex(HWND hWnd) { return static_cast<int>(::SendMessage(hWnd, LB_GETTOPINDEX, 0, 0)); }
 }
 
-BOOL IsMultipleSelection(const CListBox& list)
+BOOL IsMultipleSelection(HWND hWnd)
 {
     // Asked of the list box itself: it keeps the selection model it was made with, whatever the
     // style says later. A list of one selection answers LB_GETSELCOUNT with LB_ERR.
-    return list.GetSelCount() != LB_ERR;
+    return ::SendMessage(hWnd, LB_GETSELCOUNT, 0, 0) != LB_ERR;
 }
 
-void SelectBlock(CListBox& list, int nFirst, int nCount, int nCaret)
+void SelectBlock(HWND hWnd, int nFirst, int nCount, int nCaret)
 {
-    if (!IsMultipleSelection(list))
+    if (!IsMultipleSelection(hWnd))
     {
-        list.SetCurSel(nFirst);
+        ::SendMessage(hWnd, LB_SETCURSEL, static_cast<WPARAM>(nFirst), 0);
         return;
     }
-    list.SetSel(-1, FALSE);
+    ::SendMessage(hWnd, LB_SETSEL, FALSE, -1);
     for (int i = 0; i < nCount; ++i)
-        list.SetSel(nFirst + i, TRUE);
-    list.SetCaretIndex(nCaret, FALSE);
+        ::SendMessage(hWnd, LB_SETSEL, TRUE, nFirst + i);
+    ::SendMessage(hWnd, LB_SETCARETINDEX, static_cast<WPARAM>(nCaret), FALSE);
 }
 
 namespace
@@ -104,25 +109,25 @@ namespace
     }
 
     // Inserts the copies in order in front of item nTo (-1: at the end); the index of the first,
-    // or LB_ERR with the list as it was. FALSE in bAlive: the list ended meanwhile.
-    int InsertCopies(CListBox& list, CCallOut& alive, CFixedArray<CItemCopy>& items, int nTo, BOOL& bAlive)
+    // or LB_ERR with the list as it was. FALSE in bWindow: the window ended meanwhile.
+    int InsertCopies(HWND hWnd, CFixedArray<CItemCopy>& items, int nTo, BOOL& bWindow)
     {
         int nFirst = LB_ERR;
         for (int i = 0; i < items.GetSize(); ++i)
         {
-            const int nNew = InsertCopy(list, items[i], nTo == -1 ? -1 : nTo + i);
-            bAlive = alive.IsAlive();
-            if (!bAlive)
+            const int nNew = InsertCopy(hWnd, items[i], nTo == -1 ? -1 : nTo + i);
+            bWindow = ::IsWindow(hWnd);
+            if (!bWindow)
                 return LB_ERR;
             if (nNew == LB_ERR)
             {
                 // The ones already in go out again, without their data: it is still the originals'.
                 for (int j = i - 1; j >= 0; --j)
                 {
-                    list.SetItemData(nFirst + j, 0);
-                    list.DeleteString(static_cast<UINT>(nFirst + j));
-                    bAlive = alive.IsAlive();
-                    if (!bAlive)
+                    ::SendMessage(hWnd, LB_SETITEMDATA, static_cast<WPARAM>(nFirst + j), 0);
+                    ::SendMessage(hWnd, LB_DELETESTRING, static_cast<WPARAM>(nFirst + j), 0);
+                    bWindow = ::IsWindow(hWnd);
+                    if (!bWindow)
                         return LB_ERR;
                 }
                 return LB_ERR;
@@ -134,34 +139,38 @@ namespace
     }
 }
 
-int MoveItems(CListBox& list, CCallOut& alive, const int* pnFrom, int nCount, int nTo, int nCaretFrom)
+int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaretFrom)
 {
     // Read first: a failure here leaves the list as it was.
     CFixedArray<CItemCopy> items;
     if (nCount < 1 || !CopyItems(list, pnFrom, nCount, items))
         return LB_ERR;
 
+    // From here on the window alone: a parent's handler of an insertion, a deletion or a paint
+    // may free the control and leave its list, whose move is then finished all the same (redraw
+    // back on, no item doubled).
+    const HWND hWnd = list.m_hWnd;
+
     // What the move changes on the screen, with the top index kept: the rows from the first place
     // to the last one, all included (the place in front of an item is its top edge, the end the
     // list's bottom edge: a drop marker stood there), and the rows of the selection and the
     // caret. An insertion or a deletion above the top row shifts the rows in view: then all of them.
-    const HWND hWnd = list.m_hWnd;
-    const int nTopIndex = list.GetTopIndex();
+    const int nTopIndex = TopIndex(hWnd);
     CRect rectClient;
-    list.GetClientRect(rectClient);
+    ::GetClientRect(hWnd, rectClient);
     CRect rectChanged = rectClient;
     if (pnFrom[0] >= nTopIndex && (nTo == -1 || nTo >= nTopIndex))
     {
         const int nLow = nTo == -1 ? pnFrom[0] : std::min(pnFrom[0], nTo);
         const int nHigh = nTo == -1 ? pnFrom[nCount - 1] : std::max(pnFrom[nCount - 1], nTo);
-        rectChanged = ItemRows(list, nLow);
+        rectChanged = ItemRows(hWnd, nLow);
         if (nTo == -1)
             rectChanged.bottom = rectClient.bottom;
         else
-            ::UnionRect(rectChanged, rectChanged, ItemRows(list, nHigh));
-        if (!IsMultipleSelection(list))
-            ::UnionRect(rectChanged, rectChanged, ItemRows(list, list.GetCurSel()));
-        ::UnionRect(rectChanged, rectChanged, ItemRows(list, list.GetCaretIndex()));
+            ::UnionRect(rectChanged, rectChanged, ItemRows(hWnd, nHigh));
+        if (!IsMultipleSelection(hWnd))
+            ::UnionRect(rectChanged, rectChanged, ItemRows(hWnd, static_cast<int>(::SendMessage(hWnd, LB_GETCURSEL, 0, 0))));
+        ::UnionRect(rectChanged, rectChanged, ItemRows(hWnd, static_cast<int>(::SendMessage(hWnd, LB_GETCARETINDEX, 0, 0))));
         ::IntersectRect(rectChanged, rectChanged, rectClient);
     }
     // A paint the list box still owes (its update region) would be lost with the window's redraw
@@ -172,12 +181,12 @@ int MoveItems(CListBox& list, CCallOut& alive, const int* pnFrom, int nCount, in
     scrollBefore.fMask = SIF_ALL;
     ::GetScrollInfo(hWnd, SB_VERT, &scrollBefore);
 
-    list.SendMessage(WM_SETREDRAW, FALSE);
+    ::SendMessage(hWnd, WM_SETREDRAW, FALSE, 0);
 
     // The copies go in before the originals come out, in both directions.
-    BOOL bAlive = TRUE;
-    const int nInserted = InsertCopies(list, alive, items, nTo, bAlive);
-    if (!bAlive)
+    BOOL bWindow = TRUE;
+    const int nInserted = InsertCopies(hWnd, items, nTo, bWindow);
+    if (!bWindow)
         return LB_ERR;
     int nFirst = LB_ERR;
     if (nInserted != LB_ERR)
@@ -189,9 +198,9 @@ int MoveItems(CListBox& list, CCallOut& alive, const int* pnFrom, int nCount, in
             const int nOld = pnFrom[i] >= nInserted ? pnFrom[i] + nCount : pnFrom[i];
             if (pnFrom[i] < nInserted)
                 ++nBefore;
-            list.SetItemData(nOld, 0);
-            list.DeleteString(static_cast<UINT>(nOld));
-            if (!alive.IsAlive())
+            ::SendMessage(hWnd, LB_SETITEMDATA, static_cast<WPARAM>(nOld), 0);
+            ::SendMessage(hWnd, LB_DELETESTRING, static_cast<WPARAM>(nOld), 0);
+            if (!::IsWindow(hWnd))
                 return LB_ERR;
         }
         nFirst = nInserted - nBefore;
@@ -201,11 +210,11 @@ int MoveItems(CListBox& list, CCallOut& alive, const int* pnFrom, int nCount, in
             if (pnFrom[i] == nCaretFrom)
                 nCaret = nFirst + i;
         }
-        SelectBlock(list, nFirst, nCount, nCaret);
+        SelectBlock(hWnd, nFirst, nCount, nCaret);
     }
     // Had the list box moved its top row meanwhile, it would have scrolled the rows in view.
-    const BOOL bShifted = list.GetTopIndex() != nTopIndex;
-    list.SetTopIndex(nTopIndex);
+    const BOOL bShifted = TopIndex(hWnd) != nTopIndex;
+    ::SendMessage(hWnd, LB_SETTOPINDEX, static_cast<WPARAM>(nTopIndex), 0);
     bOwed = bOwed || ::GetUpdateRect(hWnd, NULL, FALSE);
     if (bShifted || bOwed)
         rectChanged = rectClient;
@@ -221,30 +230,30 @@ int MoveItems(CListBox& list, CCallOut& alive, const int* pnFrom, int nCount, in
     const BOOL bShown = (::GetWindowLongPtr(hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
     if (bShown)
         ::DefWindowProc(hWnd, WM_SETREDRAW, FALSE, 0);
-    list.SendMessage(WM_SETREDRAW, TRUE);
+    ::SendMessage(hWnd, WM_SETREDRAW, TRUE, 0);
     if (bShown)
         ::DefWindowProc(hWnd, WM_SETREDRAW, TRUE, 0);
     SCROLLINFO scrollAfter = scrollBefore;
     ::GetScrollInfo(hWnd, SB_VERT, &scrollAfter);
-    if (bShown && list.GetTopIndex() == nTopIndex && SameScrollBar(scrollBefore, scrollAfter))
+    if (bShown && TopIndex(hWnd) == nTopIndex && SameScrollBar(scrollBefore, scrollAfter))
     {
         // The frame on the screen is right as it stands: no WM_NCPAINT for the window shown again.
         // The changed rows are painted once, now.
         ::RedrawWindow(hWnd, rectChanged, NULL, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
-        PaintRows(list, rectChanged);
+        PaintRows(hWnd, rectChanged);
     }
     else
     {
         ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
     }
     // An owner-drawn list's paint runs the parent's WM_DRAWITEM.
-    if (!alive.IsAlive())
+    if (!::IsWindow(hWnd))
         return LB_ERR;
 
     // Screen readers read the list again when its children are reordered.
     const BOOL bNeighbours = pnFrom[nCount - 1] - pnFrom[0] + 1 == nCount;
     if (nFirst != LB_ERR && (nFirst != pnFrom[0] || !bNeighbours))
-        ::NotifyWinEvent(EVENT_OBJECT_REORDER, list.m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+        ::NotifyWinEvent(EVENT_OBJECT_REORDER, hWnd, OBJID_CLIENT, CHILDID_SELF);
     return nFirst;
 }
 
@@ -259,18 +268,22 @@ int GiveItems(CListBox& from, CCallOut& fromAlive, const int* pnFrom, int nCount
         nTo = -1;
 
     const auto bothAlive = [&]() { return fromAlive.IsAlive() && toAlive.IsAlive(); };
-    BOOL bAlive = TRUE;
-    const int nNew = InsertCopies(to, toAlive, items, nTo, bAlive);
+    // The list box does not repaint the rows that an insertion above its top row shifts, and a
+    // selection it paints outside WM_PAINT is not what its WM_PAINT paints: the list that takes
+    // the items paints itself anew, once, as the one that gives them does.
+    const HWND hTo = to.m_hWnd;
+    ::SendMessage(hTo, WM_SETREDRAW, FALSE, 0);
+    BOOL bWindow = TRUE;
+    const int nNew = InsertCopies(hTo, items, nTo, bWindow);
+    if (nNew != LB_ERR && bothAlive())
+        SelectBlock(hTo, nNew, nCount, nNew);
+    if (::IsWindow(hTo))
+    {
+        ::SendMessage(hTo, WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(hTo, NULL, TRUE);
+        ::UpdateWindow(hTo);
+    }
     if (nNew == LB_ERR || !bothAlive())
-        return LB_ERR;
-    SelectBlock(to, nNew, nCount, nNew);
-    if (!bothAlive())
-        return LB_ERR;
-    // Items inserted above the top row move every row in view without a repaint, and the
-    // selection then scrolls those stale rows: the list that took them paints itself anew too.
-    to.InvalidateRect(NULL, TRUE);
-    to.UpdateWindow();
-    if (!bothAlive())
         return LB_ERR;
     // The list box repaints only the rows from the deleted one down, not the item its caret
     // moves to nor the rows an item above the top shifts: the list paints itself anew, once.
@@ -283,6 +296,16 @@ int GiveItems(CListBox& from, CCallOut& fromAlive, const int* pnFrom, int nCount
     }
     if (fromAlive.IsAlive())
     {
+        // The item that now stands where the first given one stood is selected (or the new last
+        // one), so that Alt+Right again carries the next one across, as a chooser's Add button
+        // does. With redraw still off: the list box's own paint of a selection outside WM_PAINT
+        // is not the one its WM_PAINT makes.
+        const int nLeft = from.GetCount();
+        if (nLeft > 0)
+        {
+            const int nNext = pnFrom[0] < nLeft ? pnFrom[0] : nLeft - 1;
+            SelectBlock(from.m_hWnd, nNext, 1, nNext);
+        }
         from.SendMessage(WM_SETREDRAW, TRUE);
         from.InvalidateRect(NULL, TRUE);
         from.UpdateWindow();
@@ -291,7 +314,7 @@ int GiveItems(CListBox& from, CCallOut& fromAlive, const int* pnFrom, int nCount
         return LB_ERR;
 
     // Screen readers read both lists again.
-    ::NotifyWinEvent(EVENT_OBJECT_REORDER, to.m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+    ::NotifyWinEvent(EVENT_OBJECT_REORDER, hTo, OBJID_CLIENT, CHILDID_SELF);
     ::NotifyWinEvent(EVENT_OBJECT_REORDER, from.m_hWnd, OBJID_CLIENT, CHILDID_SELF);
     return nNew;
 }

@@ -6,8 +6,10 @@
 // holds. The list paints once, with redraw off meanwhile.
 //
 // The insertions and deletions may run the parents' code (an owner-drawn list measures a new
-// item; WM_DELETEITEM): every step is taken under the call-out guards the caller gives, and
-// nothing is touched after one of them reports its list gone. Called by CDragAndDropListBox.
+// item; WM_DELETEITEM), which may free the control or end its window. A move within one list
+// goes on through the window alone while the window lasts; a give between lists takes every step
+// under the call-out guards the caller gives, and touches nothing after one of them reports its
+// list gone. Called by CDragAndDropListBox.
 #pragma once
 #include "afxwin.h"
 #include "CallOut.h"
@@ -28,14 +30,14 @@ namespace ItemTransfer
     BOOL CopyItem(const CListBox& list, int nIndex, CItemCopy& item);
     // Inserts the copy in front of item nTo (-1: at the end) with its data; LB_ERR, with the
     // list as it was, if it did not go in.
-    int InsertCopy(CListBox& list, CItemCopy& item, int nTo);
+    int InsertCopy(HWND hWnd, CItemCopy& item, int nTo);
 
     // Whether the list lets several items be selected (made with LBS_MULTIPLESEL or
     // LBS_EXTENDEDSEL).
-    BOOL IsMultipleSelection(const CListBox& list);
+    BOOL IsMultipleSelection(HWND hWnd);
     // Selects nCount items from nFirst on, and only them, the caret on nCaret; in a list of one
     // selection, selects nFirst.
-    void SelectBlock(CListBox& list, int nFirst, int nCount, int nCaret);
+    void SelectBlock(HWND hWnd, int nFirst, int nCount, int nCaret);
 
     // Moves the nCount items at pnFrom (ascending) of the list, in their order, in front of item
     // nTo (-1: to the end), with the gaps between them closed; they are selected, the caret on
@@ -43,15 +45,16 @@ namespace ItemTransfer
     // first, or LB_ERR with the list untouched if they could not be moved. Raises
     // EVENT_OBJECT_REORDER when the order changed. Paints the rows from the first place to the
     // last one (the end reaches the bottom edge) and those of the old selection and caret, once;
-    // the scroll bar is not drawn again when the count and the top are as before.
-    int MoveItems(CListBox& list, CCallOut& alive, const int* pnFrom, int nCount, int nTo, int nCaretFrom);
+    // the scroll bar is not drawn again when the count and the top are as before. Once the items
+    // are read, only the window is used: the control may be freed meanwhile.
+    int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaretFrom);
 
     // Moves the nCount items at pnFrom (ascending) of list `from` into list `to`, in their order,
     // in front of its item nTo (-1: to the end): all are inserted and selected there, then
-    // deleted here, and `from` painted anew. Returns the index of the first in `to`, or LB_ERR
-    // with both lists as they were (the copies already inserted are taken out again). Either
-    // list may end during it (fromAlive, toAlive); both raise EVENT_OBJECT_REORDER when both are
-    // still there.
+    // deleted here, the item now in the first one's place (or the new last one) selected here,
+    // and both lists painted anew. Returns the index of the first in `to`, or LB_ERR with both
+    // lists as they were (the copies already inserted are taken out again). Either list may end
+    // during it (fromAlive, toAlive); both raise EVENT_OBJECT_REORDER when both are still there.
     int GiveItems(CListBox& from, CCallOut& fromAlive, const int* pnFrom, int nCount,
                   CListBox& to, CCallOut& toAlive, int nTo);
 }

@@ -263,7 +263,8 @@ TEST_F(ChooserFixture, DragIntoThePartnerInsertsAtThePointerAndSelectsThere)
         EXPECT_EQ(ReadList(hAvailable), expectedAvailable);
         EXPECT_EQ(Multiset(), before);
         EXPECT_EQ(CurSel(hShown), transfer.nExpected);
-        EXPECT_EQ(CurSel(hAvailable), LB_ERR);
+        // The left list selects the item now in the dragged one's place, or its new last one.
+        EXPECT_EQ(CurSel(hAvailable), std::min(transfer.nFrom, transfer.nAvailable - 2));
         // The list that took the item first, then the one that gave it.
         EXPECT_EQ(SelChangesFrom(), (std::vector<int>{ IDC_SHOWN_LIST, IDC_AVAILABLE_LIST }));
         EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
@@ -661,14 +662,15 @@ TEST_F(ChooserFixture, AltRightAndAltLeftMoveTheSelectedItemToThePartnerOnThatSi
     EXPECT_EQ(std::count(g_reordered.begin(), g_reordered.end(), hAvailable), 1);
     EXPECT_EQ(Multiset(), before);
 
-    // Nothing lies to the left of the left list, and nothing is selected in it now.
+    // The left list selects A5, now in A4's place; nothing lies to its left.
+    EXPECT_EQ(CurSel(hAvailable), 3);
     Reset();
     RealKey(VK_LEFT, true);
-    RealKey(VK_RIGHT, true);
     EXPECT_EQ(Count(hAvailable), 4);
     EXPECT_TRUE(SelChangesFrom().empty());
 
-    // Back from the right list: the left one has no selection, so it goes to its end.
+    // Back from the right list: with no selection in the left one, it goes to its end.
+    ::SendMessage(hAvailable, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     ::SetFocus(hShown);
     PumpMessages(30);
     Reset();
@@ -929,4 +931,123 @@ TEST(ChooserSample, NameStaysShownAndTheDialogKnowsTheShownOrder)
 
     dlg.DestroyWindow();
     PumpMessages();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard transfers one after another, and no menu mode behind them
+
+// Each Alt+Right leaves the next item selected in the list it came from: three carry three
+// items across, one after another, in the order they stood. Each goes in front of the partner's
+// selection, the item carried before it.
+TEST_F(ChooserFixture, RepeatedAltRightCarriesTheItemsOneAfterAnother)
+{
+    Fill(5, 2);
+    const std::vector<ListItem> before = Multiset();
+    ::SendMessage(hAvailable, LB_SETCURSEL, 1, 0);
+    ::SendMessage(hShown, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    ::SetFocus(hAvailable);
+    PumpMessages(30);
+    ASSERT_EQ(::GetFocus(), hAvailable);
+
+    const tstring carried[] = { _T("A2"), _T("A3"), _T("A4") };
+    std::vector<tstring> available = ReadTexts(hAvailable);
+    std::vector<tstring> shown = ReadTexts(hShown);
+    int nInFront = -1;   // the partner's selection: none, the end, at first
+    for (const tstring& item : carried)
+    {
+        SCOPED_TRACE(item);
+        ASSERT_EQ(CurSel(hAvailable), 1);
+        ASSERT_EQ(ReadTexts(hAvailable)[1], item);
+        Reset();
+        RealKey(VK_RIGHT, true);
+        available.erase(available.begin() + 1);
+        const int nAt = nInFront == -1 ? static_cast<int>(shown.size()) : nInFront;
+        shown.insert(shown.begin() + nAt, item);
+        nInFront = nAt;
+        EXPECT_EQ(ReadTexts(hAvailable), available);
+        EXPECT_EQ(ReadTexts(hShown), shown);
+        EXPECT_EQ(CurSel(hShown), nAt);
+        EXPECT_EQ(SelChangesFrom(), (std::vector<int>{ IDC_SHOWN_LIST, IDC_AVAILABLE_LIST }));
+        EXPECT_EQ(::GetFocus(), hAvailable);
+    }
+    // The last item left in its place is selected: A5, then at the end of the list A1.
+    EXPECT_EQ(ReadTexts(hAvailable), (std::vector<tstring>{ _T("A1"), _T("A5") }));
+    EXPECT_EQ(CurSel(hAvailable), 1);
+    RealKey(VK_RIGHT, true);
+    EXPECT_EQ(CurSel(hAvailable), 0);
+    RealKey(VK_RIGHT, true);
+    EXPECT_EQ(Count(hAvailable), 0);
+    EXPECT_EQ(CurSel(hAvailable), LB_ERR);
+    EXPECT_EQ(Multiset(), before);
+}
+
+// A drag across leaves the next item selected too.
+TEST_F(ChooserFixture, ADragAcrossSelectsTheItemNowInItsPlace)
+{
+    Fill(5, 4);
+    Pick(4);
+    const POINT ptAim = PointInItem(hShown, 1);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, hShown, ptAim);
+    Send(WM_LBUTTONUP, 0, hShown, ptAim);
+    EXPECT_EQ(ReadTexts(hAvailable), (std::vector<tstring>{ _T("A1"), _T("A2"), _T("A3"), _T("A4") }));
+    EXPECT_EQ(CurSel(hAvailable), 3);
+    EXPECT_EQ(CurSel(hShown), 1);
+}
+
+// The sample's own dialog under real keys, Alt let go first or last: each Alt+Right and Alt+Left
+// carries a column, and the dialog is left in no menu mode (no SC_KEYMENU reaches it, and a
+// plain Down moves the selection).
+TEST(ChooserSample, AltLeftAndRightLeaveNoMenuMode)
+{
+    for (const Release release : { Release::AltFirst, Release::KeyFirst })
+    {
+        SCOPED_TRACE(release == Release::AltFirst ? "Alt let go first" : "Alt let go last");
+        CChooserDlg dlg;
+        ASSERT_TRUE(dlg.Create(IDD_CHOOSER_DIALOG));
+        const HWND hAvailable = ::GetDlgItem(dlg.m_hWnd, IDC_AVAILABLE_LIST);
+        const HWND hShown = ::GetDlgItem(dlg.m_hWnd, IDC_SHOWN_LIST);
+        ::SetForegroundWindow(dlg.m_hWnd);
+        ::SetFocus(hAvailable);
+        PumpMessages(50);
+        MessageRecorder recorder;
+        recorder.Install(dlg.m_hWnd);
+        // Held off, so that a failure shows as a count instead of a menu loop waiting for a key.
+        recorder.filter = [](UINT nMsg, WPARAM wParam, LPARAM, LRESULT* pResult) {
+            if (nMsg != WM_SYSCOMMAND || (wParam & 0xFFF0) != SC_KEYMENU)
+                return false;
+            *pResult = 0;
+            return true;
+        };
+        const auto menuModes = [&] {
+            int nModes = recorder.Count(WM_ENTERMENULOOP);
+            for (const MSG& msg : recorder.messages)
+                nModes += msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_KEYMENU;
+            return nModes;
+        };
+        const auto Count = [](HWND hList) { return static_cast<int>(::SendMessageA(hList, LB_GETCOUNT, 0, 0)); };
+        const auto CurSel = [](HWND hList) { return static_cast<int>(::SendMessageA(hList, LB_GETCURSEL, 0, 0)); };
+        const int nAvailable = Count(hAvailable);
+        const int nShown = Count(hShown);
+
+        RealKey(VK_RIGHT, true, release);
+        EXPECT_EQ(Count(hShown), nShown + 1);
+        EXPECT_EQ(menuModes(), 0);
+        const int nSelected = CurSel(hAvailable);
+        RealKey(VK_DOWN, false);
+        EXPECT_EQ(CurSel(hAvailable), nSelected + 1) << "a plain Down after Alt+Right did nothing";
+
+        ::SetFocus(hShown);
+        PumpMessages(30);
+        RealKey(VK_LEFT, true, release);
+        EXPECT_EQ(Count(hAvailable), nAvailable);
+        EXPECT_EQ(menuModes(), 0);
+        ::SendMessageA(hShown, LB_SETCURSEL, 0, 0);
+        RealKey(VK_DOWN, false);
+        EXPECT_EQ(CurSel(hShown), 1) << "a plain Down after Alt+Left did nothing";
+        EXPECT_EQ(menuModes(), 0);
+
+        recorder.Remove();
+        dlg.DestroyWindow();
+        PumpMessages();
+    }
 }

@@ -5,6 +5,7 @@
 // keeps its bands' rates beyond the platform's timer floor.
 #include "listhost.h"
 #include <algorithm>
+#include <cstdlib>
 
 using namespace testing_support;
 
@@ -13,6 +14,16 @@ namespace
     const COLORREF crBlack = RGB(0, 0, 0);
 
     HCURSOR SystemCursor(LPCSTR lpszName) { return ::LoadCursorA(NULL, lpszName); }
+
+    // The DPI the session was started with (the DPI run says which); 96 otherwise.
+    int SessionDpi()
+    {
+        const char* pszDpi = std::getenv("MARLOWICK_DPI");
+        return pszDpi != NULL && *pszDpi != '\0' ? std::atoi(pszDpi) : 96;
+    }
+
+    // The system's drag rectangle keeps its apparent size: at 192 DPI twice its pixels at 96.
+    int DragMetricAtSessionDpi(int nIndex) { return ::MulDiv(::GetSystemMetrics(nIndex), SessionDpi(), 96); }
 
     // Where the last mouse move that the thread's loop took from its queue happened (screen).
     POINT g_ptLastMove = { -1, -1 };
@@ -174,7 +185,7 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// The drag threshold
+// The drag threshold, at the DPI of the session (the DPI run takes these cases at 144 and 192)
 
 struct ShakeCase
 {
@@ -194,8 +205,8 @@ class Shake : public RealInputFixture, public ::testing::WithParamInterface<Shak
 TEST_P(Shake, InsideTheDragRectangleAClickStaysAClick)
 {
     const ShakeCase& c = GetParam();
-    const int nHalfX = ::GetSystemMetrics(SM_CXDRAG) / 2;
-    const int nHalfY = ::GetSystemMetrics(SM_CYDRAG) / 2;
+    const int nHalfX = DragMetricAtSessionDpi(SM_CXDRAG) / 2;
+    const int nHalfY = DragMetricAtSessionDpi(SM_CYDRAG) / 2;
     const RECT rectItem = ItemRect(hList, c.nFrom);
     POINT ptPress = { rectItem.left + 20, c.nPressY >= 0 ? rectItem.top + c.nPressY : rectItem.bottom + c.nPressY };
     POINT ptShake = ptPress;

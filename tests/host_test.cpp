@@ -255,6 +255,8 @@ public:
     // The object has ended, and its memory still holds the pattern.
     static bool Ended() { return s_bEnded; }
     static bool EndedUntouched();
+    // The parent frees the control as it would free one it allocated (its window goes with it).
+    void End();
 
 protected:
     void PostNcDestroy() override;
@@ -283,6 +285,11 @@ bool CSelfDeletingListBox::EndedUntouched()
 }
 
 void CSelfDeletingListBox::PostNcDestroy()
+{
+    End();
+}
+
+void CSelfDeletingListBox::End()
 {
     this->~CSelfDeletingListBox();
     std::memset(g_abSelfDeleting, 0xDD, sizeof(g_abSelfDeleting));
@@ -965,3 +972,303 @@ TEST_F(VariableHeightList, AutoScrollBandsAreMeasuredInTheItemsBeyondTheEdge)
         EXPECT_EQ(list.ScrollInterval(), 0);
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// A modal loop during a press
+
+namespace
+{
+    const char kBoxTitle[] = "Marlowick host test box";
+
+    // Closes the test's message box from inside its own loop.
+    void CALLBACK CloseTheBox(HWND, UINT, UINT_PTR idEvent, DWORD)
+    {
+        const HWND hBox = ::FindWindowA(NULL, kBoxTitle);
+        if (hBox == NULL)
+            return;
+        ::KillTimer(NULL, idEvent);
+        ::PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+    }
+}
+
+// A parent whose LBN_DBLCLK handler opens a message box, while the button comes up during it:
+// the box's loop takes the button-up, and the press's pick ends with it. Alt+Down moves the
+// item at once, without another click.
+TEST_F(ListFixture, APickEndsWithItsButtonInAModalLoopOfTheParent)
+{
+    ::SetFocus(hList);
+    Down(OnItem(2));
+    Up(OnItem(2));
+    const POINT pt = OnItem(2);
+    int nBoxes = 0;
+    dlg.onCommand = [&](WPARAM wParam, LPARAM) {
+        if (LOWORD(wParam) != IDC_ITEM_LIST || HIWORD(wParam) != LBN_DBLCLK)
+            return;
+        ++nBoxes;
+        ::PostMessageA(hList, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        ::SetTimer(NULL, 0, 50, &CloseTheBox);
+        ::MessageBoxA(dlg.m_hWnd, "A double-click", kBoxTitle, MB_OK);
+        // The handler gives the list its focus back, as a dialog does when the box goes.
+        ::SetFocus(hList);
+    };
+    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, pt);
+    dlg.onCommand = nullptr;
+    ASSERT_EQ(nBoxes, 1) << "no LBN_DBLCLK";
+    ASSERT_EQ(::GetFocus(), hList);
+
+    EXPECT_EQ(dlg.m_wndList.DragIndex(), -1) << "a pick outlived its button";
+    EXPECT_NE(::GetCapture(), hList);
+    ::SendMessageA(hList, WM_SYSKEYDOWN, VK_DOWN, 0x21480001);
+    PumpMessages();
+    std::vector<int> expected = Identity(50);
+    std::swap(expected[2], expected[3]);
+    EXPECT_EQ(Order(), expected);
+    EXPECT_EQ(CurSel(), 3);
+    // A move of the pointer afterwards, as if the button were held, starts no drag.
+    Move(OnItem(8));
+    EXPECT_FALSE(dlg.m_wndList.Captured());
+    Up(OnItem(8));
+    EXPECT_EQ(Order(), expected);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window minimised or hidden during a drag
+
+enum class OutOfSight { Minimise, MinimiseFromAnotherThread, HideDialog, HideList };
+
+struct SightCase
+{
+    const char* name;
+    OutOfSight how;
+    bool bScrolling;   // the drag is beyond the bottom edge, the list scrolling
+};
+
+static void PrintTo(const SightCase& c, std::ostream* os) { *os << c.name; }
+
+class DragOutOfSight : public ListFixture, public ::testing::WithParamInterface<SightCase>
+{
+protected:
+    static DWORD WINAPI MinimiseNoActivate(LPVOID pDialog)
+    {
+        ::ShowWindow(static_cast<HWND>(pDialog), SW_SHOWMINNOACTIVE);
+        return 0;
+    }
+
+    void GoOutOfSight(OutOfSight how)
+    {
+        switch (how)
+        {
+        case OutOfSight::Minimise:
+            ::ShowWindow(dlg.m_hWnd, SW_MINIMIZE);
+            break;
+        case OutOfSight::MinimiseFromAnotherThread:
+        {
+            // Another thread's call is carried out in this one, inside its message loop.
+            const HANDLE hThread = ::CreateThread(NULL, 0, &MinimiseNoActivate, dlg.m_hWnd, 0, NULL);
+            ASSERT_NE(hThread, static_cast<HANDLE>(NULL));
+            PumpUntil([&] { return ::WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0; }, 5000);
+            ::CloseHandle(hThread);
+            break;
+        }
+        case OutOfSight::HideDialog:
+            ::ShowWindow(dlg.m_hWnd, SW_HIDE);
+            break;
+        case OutOfSight::HideList:
+            ::ShowWindow(hList, SW_HIDE);
+            break;
+        }
+        PumpMessages(50);
+    }
+};
+
+TEST_P(DragOutOfSight, EndsTheDragAsLosingTheFocusDoes)
+{
+    const SightCase& c = GetParam();
+    ::SetFocus(hList);
+    PumpMessages();
+    const RECT rect = Client();
+    Down(OnItem(3));
+    Move(OnItem(3));
+    Move(c.bScrolling ? POINT{ 30, rect.bottom + 5 } : OnItem(7));
+    ASSERT_TRUE(dlg.m_wndList.Captured());
+    ASSERT_EQ(dlg.m_wndList.ScrollInterval() != 0, c.bScrolling);
+
+    GoOutOfSight(c.how);
+    EXPECT_NE(::GetCapture(), hList) << "the drag kept the capture out of sight";
+    EXPECT_FALSE(dlg.m_wndList.Captured());
+    EXPECT_EQ(dlg.m_wndList.DragIndex(), -1);
+    EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 0);
+    const int nTop = TopIndex();
+    PumpMessages(300);
+    EXPECT_EQ(TopIndex(), nTop) << "the list went on scrolling out of sight";
+
+    // Back in sight: no marker, nothing moved, and the release that comes later does nothing.
+    ::ShowWindow(hList, SW_SHOW);
+    ::ShowWindow(dlg.m_hWnd, SW_RESTORE);
+    ::ShowWindow(dlg.m_hWnd, SW_SHOW);
+    ::SetForegroundWindow(dlg.m_hWnd);
+    PumpMessages(50);
+    EXPECT_EQ(DifferencesAtRest(hList, dlg.recorder), "") << "a marker left behind";
+    Move(OnItem(5));
+    Up(OnItem(5));
+    EXPECT_EQ(Order(), Identity(50));
+    EXPECT_NE(::GetCapture(), hList);
+    EXPECT_FALSE(dlg.m_wndList.Captured());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DragOutOfSight, ::testing::Values(
+    SightCase{ "Minimise", OutOfSight::Minimise, false },
+    SightCase{ "MinimiseScrolling", OutOfSight::Minimise, true },
+    SightCase{ "MinimiseFromAnotherThread", OutOfSight::MinimiseFromAnotherThread, false },
+    SightCase{ "HideDialog", OutOfSight::HideDialog, false },
+    SightCase{ "HideList", OutOfSight::HideList, false },
+    SightCase{ "HideListScrolling", OutOfSight::HideList, true }),
+    [](const ::testing::TestParamInfo<SightCase>& p) { return std::string(p.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// An owner-drawn list's parent that acts while the control moves an item
+
+enum class OwnerDrawnAt { MeasureItem, DeleteItem };
+// Quirk: Wine's own list box does not survive its parent destroying it inside the WM_MEASUREITEM
+// of an insertion or the WM_DELETEITEM of a deletion (a page fault in the list box, with no
+// control attached): the parent here frees the control and leaves the list.
+enum class OwnerDrawnAct { FreeControl };
+
+struct OwnerDrawnCase
+{
+    const char* name;
+    bool bKey;            // Alt+Down; otherwise a drop
+    OwnerDrawnAt at;      // the message to the parent whose handling acts
+    OwnerDrawnAct act;
+};
+
+static void PrintTo(const OwnerDrawnCase& c, std::ostream* os) { *os << c.name; }
+
+class OwnerDrawnParent : public ListFixture, public ::testing::WithParamInterface<OwnerDrawnCase>
+{
+protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        ::ShowWindow(hList, SW_HIDE);
+        // Variable heights: the list box measures every item it inserts.
+        hOwner = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | LBS_NOTIFY |
+                                   LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS,
+                                   10, 10, 300, 200, dlg.m_hWnd, reinterpret_cast<HMENU>(2000),
+                                   ::GetModuleHandleA(NULL), NULL);
+        ASSERT_NE(hOwner, static_cast<HWND>(NULL));
+        parent.Install(dlg.m_hWnd);
+        parent.filter = [this](UINT nMsg, WPARAM, LPARAM lParam, LRESULT* pResult) {
+            if (nMsg == WM_MEASUREITEM)
+            {
+                reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
+                Act(OwnerDrawnAt::MeasureItem);
+                *pResult = TRUE;
+                return true;
+            }
+            if (nMsg == WM_DELETEITEM)
+                Act(OwnerDrawnAt::DeleteItem);
+            return false;
+        };
+        for (int n = 1; n <= 20; ++n)
+            ::SendMessageA(hOwner, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ItemName(n).c_str()));
+        recorder.Install(hOwner);
+        pList = CSelfDeletingListBox::Create();
+        ASSERT_TRUE(pList->SubclassWindow(hOwner));
+        ::SetFocus(hOwner);
+        ::UpdateWindow(hOwner);
+        PumpMessages();
+    }
+
+    void TearDown() override
+    {
+        parent.Remove();
+        if (::IsWindow(hOwner))
+            ::DestroyWindow(hOwner);
+        ListFixture::TearDown();
+    }
+
+    void Act(OwnerDrawnAt at)
+    {
+        const OwnerDrawnCase& c = GetParam();
+        if (!bArmed || at != c.at)
+            return;
+        bArmed = false;
+        ++nActed;
+        // As a parent that lets go of a control it allocated and deletes it.
+        pList->UnsubclassWindow();
+        pList->End();
+    }
+
+    void Mouse(UINT nMsg, UINT nFlags, POINT pt)
+    {
+        SendMouse(hOwner, nMsg, nFlags, pt);
+        PumpMessages();
+    }
+
+    HWND hOwner = NULL;
+    CSelfDeletingListBox* pList = NULL;
+    MessageRecorder parent;
+    MessageRecorder recorder;
+    bool bArmed = false;
+    int nActed = 0;
+};
+
+TEST_P(OwnerDrawnParent, AParentThatFreesTheControlDuringAMoveLeavesTheListWhole)
+{
+    const OwnerDrawnCase& c = GetParam();
+    std::vector<std::string> expected = ReadTexts(hOwner);
+    if (c.bKey)
+    {
+        ::SendMessageA(hOwner, LB_SETCURSEL, 4, 0);
+        bArmed = true;
+        ::SendMessageA(hOwner, WM_SYSKEYDOWN, VK_DOWN, 0x21480001);
+    }
+    else
+    {
+        Mouse(WM_LBUTTONDOWN, MK_LBUTTON, PointInItem(hOwner, 2));
+        Mouse(WM_MOUSEMOVE, MK_LBUTTON, PointInItem(hOwner, 2));
+        Mouse(WM_MOUSEMOVE, MK_LBUTTON, PointInItem(hOwner, 6));
+        ASSERT_TRUE(pList->Captured());
+        bArmed = true;
+        SendMouse(hOwner, WM_LBUTTONUP, 0, PointInItem(hOwner, 6));
+    }
+    bArmed = false;
+    PumpMessages(300);
+    ASSERT_EQ(nActed, 1) << "the parent's handler never acted";
+
+    // The control wrote nothing to its freed memory after; the list it left is a plain list box
+    // with the move finished: each item once, redraw back on, no capture, no timer.
+    EXPECT_TRUE(CSelfDeletingListBox::Ended());
+    EXPECT_TRUE(CSelfDeletingListBox::EndedUntouched()) << "the control wrote to its freed object";
+    ASSERT_TRUE(::IsWindow(hOwner));
+    if (c.bKey)
+        std::swap(expected[4], expected[5]);
+    else
+        expected = { "Item 1", "Item 2", "Item 4", "Item 5", "Item 6", "Item 3", "Item 7", "Item 8", "Item 9",
+                     "Item 10", "Item 11", "Item 12", "Item 13", "Item 14", "Item 15", "Item 16", "Item 17",
+                     "Item 18", "Item 19", "Item 20" };
+    EXPECT_EQ(ReadTexts(hOwner), expected);
+    EXPECT_EQ(::SendMessageA(hOwner, LB_GETCURSEL, 0, 0), 5);
+    EXPECT_TRUE(::IsWindowVisible(hOwner)) << "the list was left with its redraw off";
+    EXPECT_EQ(::GetCapture(), static_cast<HWND>(NULL));
+    recorder.Clear();
+    PumpMessages(300);
+    EXPECT_EQ(recorder.Count(WM_TIMER), 0) << "a timer ticked after the move";
+    // The dialog and its other list go on as before.
+    ::ShowWindow(hList, SW_SHOW);
+    ::SetFocus(hList);
+    ::SendMessageA(hList, LB_SETCURSEL, 5, 0);
+    ::SendMessageA(hList, WM_SYSKEYDOWN, VK_DOWN, 0x21480001);
+    PumpMessages();
+    std::vector<int> order = Identity(50);
+    std::swap(order[5], order[6]);
+    EXPECT_EQ(Order(), order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, OwnerDrawnParent, ::testing::Values(
+    OwnerDrawnCase{ "DropMeasureFreeControl", false, OwnerDrawnAt::MeasureItem, OwnerDrawnAct::FreeControl },
+    OwnerDrawnCase{ "DropDeleteFreeControl", false, OwnerDrawnAt::DeleteItem, OwnerDrawnAct::FreeControl },
+    OwnerDrawnCase{ "KeyMeasureFreeControl", true, OwnerDrawnAt::MeasureItem, OwnerDrawnAct::FreeControl },
+    OwnerDrawnCase{ "KeyDeleteFreeControl", true, OwnerDrawnAt::DeleteItem, OwnerDrawnAct::FreeControl }),
+    [](const ::testing::TestParamInfo<OwnerDrawnCase>& p) { return std::string(p.param.name); });

@@ -253,3 +253,107 @@ TEST(MainDialogKeys, LabelFollowsAndDialogKeysStillWork)
         dlg.DestroyWindow();
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// No menu mode behind the keys the control handles
+
+namespace
+{
+    // Records what reaches a dialog and holds off SC_KEYMENU there: the window menu's keyboard
+    // mode would run a modal loop that waits for a key, and a failure would hang instead of show.
+    class CMenuModeWatch
+    {
+    public:
+        explicit CMenuModeWatch(HWND hDlg)
+        {
+            m_recorder.Install(hDlg);
+            m_recorder.filter = [](UINT nMsg, WPARAM wParam, LPARAM, LRESULT* pResult) {
+                if (nMsg != WM_SYSCOMMAND || (wParam & 0xFFF0) != SC_KEYMENU)
+                    return false;
+                *pResult = 0;
+                return true;
+            };
+        }
+        int MenuModes() const
+        {
+            int nModes = m_recorder.Count(WM_ENTERMENULOOP);
+            for (const MSG& msg : m_recorder.messages)
+                nModes += msg.message == WM_SYSCOMMAND && (msg.wParam & 0xFFF0) == SC_KEYMENU;
+            return nModes;
+        }
+
+    private:
+        MessageRecorder m_recorder;
+    };
+}
+
+struct AltKeyCase
+{
+    const char* name;
+    int nSelected;
+    WORD wVk;
+    Release release;
+    bool bDuringDrag;   // pressed during a mouse drag of item 3 onto item 7, dropped afterwards
+    int nAfter;         // the selection after the key (and the drop)
+};
+
+class AltKeyMenuMode : public KeyboardFixture, public ::testing::WithParamInterface<AltKeyCase>
+{
+};
+
+// An Alt+Up or Alt+Down the control handles (a move, a move past the end, a key held off during a
+// drag) leaves the dialog in no menu mode, whichever key the hand lets go first: the dialog is
+// sent no SC_KEYMENU, and the next plain key moves the selection as usual.
+TEST_P(AltKeyMenuMode, LeavesNoMenuModeBehind)
+{
+    const AltKeyCase& c = GetParam();
+    Select(c.nSelected);
+    CMenuModeWatch watch(dlg.m_hWnd);
+    if (c.bDuringDrag)
+    {
+        Down(OnItem(3));
+        Move(OnItem(3));
+        Move(OnItem(7));
+    }
+    RealKey(c.wVk, true, c.release);
+    if (c.bDuringDrag)
+        Up(OnItem(7));
+    EXPECT_EQ(CurSel(), c.nAfter);
+    EXPECT_EQ(watch.MenuModes(), 0) << "the Alt release opened the window menu's keyboard mode";
+
+    RealKey(VK_DOWN, false);
+    EXPECT_EQ(CurSel(), c.nAfter + 1) << "the next plain Down did not move the selection";
+    EXPECT_EQ(watch.MenuModes(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AltKeyMenuMode, ::testing::Values(
+    AltKeyCase{ "AltDownAltFirst", 5, VK_DOWN, Release::AltFirst, false, 6 },
+    AltKeyCase{ "AltDownKeyFirst", 5, VK_DOWN, Release::KeyFirst, false, 6 },
+    AltKeyCase{ "AltUpAltFirst", 5, VK_UP, Release::AltFirst, false, 4 },
+    AltKeyCase{ "AltUpKeyFirst", 5, VK_UP, Release::KeyFirst, false, 4 },
+    AltKeyCase{ "AltUpAtTheTopAltFirst", 0, VK_UP, Release::AltFirst, false, 0 },
+    AltKeyCase{ "AltDownDuringADragAltFirst", 5, VK_DOWN, Release::AltFirst, true, 6 }),
+    [](const ::testing::TestParamInfo<AltKeyCase>& p) { return std::string(p.param.name); });
+
+// The program's own dialog, Alt let go first: the label follows the move and the next plain key.
+TEST(MainDialogKeys, AltLetGoFirstLeavesNoMenuMode)
+{
+    CMarlowickDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_MAIN_DIALOG));
+    HWND hList = ::GetDlgItem(dlg.m_hWnd, IDC_ITEM_LIST);
+    HWND hLabel = ::GetDlgItem(dlg.m_hWnd, IDC_SELECTED_ITEM);
+    ::SetForegroundWindow(dlg.m_hWnd);
+    ::SetFocus(hList);
+    PumpMessages(30);
+    {
+        CMenuModeWatch watch(dlg.m_hWnd);
+        RealKey(VK_DOWN, false);
+        RealKey(VK_DOWN, true, Release::AltFirst);
+        EXPECT_EQ(ReadTexts(hList)[1], "Item 1");
+        RealKey(VK_DOWN, false);
+        EXPECT_EQ(WindowText(hLabel), "Item 3");
+        EXPECT_EQ(watch.MenuModes(), 0);
+    }
+    dlg.DestroyWindow();
+    PumpMessages();
+}

@@ -101,7 +101,7 @@ namespace testing_support
         PumpMessages(dwPumpMs);
     }
 
-    void RealKey(WORD wVk, bool bAlt)
+    void RealKey(WORD wVk, bool bAlt, Release release)
     {
         std::vector<INPUT> inputs;
         const auto key = [&](WORD wKey, bool bUp) {
@@ -113,11 +113,14 @@ namespace testing_support
             input.ki.dwFlags = (bUp ? KEYEVENTF_KEYUP : 0) | (bExtended ? KEYEVENTF_EXTENDEDKEY : 0);
             inputs.push_back(input);
         };
+        const bool bAltFirst = bAlt && release == Release::AltFirst;
         if (bAlt)
             key(VK_MENU, false);
         key(wVk, false);
+        if (bAltFirst)
+            key(VK_MENU, true);
         key(wVk, true);
-        if (bAlt)
+        if (bAlt && !bAltFirst)
             key(VK_MENU, true);
         ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
         PumpMessages(30);

@@ -26,9 +26,12 @@ namespace testing_support
     // pointer is. Each pumps the queue for dwPumpMs afterwards.
     void RealPointerTo(HWND hWnd, POINT ptClient, DWORD dwPumpMs);
     void RealButton(DWORD dwFlags, DWORD dwPumpMs);
+    // Which key of an Alt combination the hand lets go first: the key (Alt is held until it is
+    // up), or Alt, as fast typists and `xdotool key alt+Down` do.
+    enum class Release { KeyFirst, AltFirst };
     // One key stroke as the keyboard makes it (the arrows, Home, End, Page Up and Page Down as
     // extended keys), with Alt held when bAlt; pumps the queue for 30 ms afterwards.
-    void RealKey(WORD wVk, bool bAlt = false);
+    void RealKey(WORD wVk, bool bAlt = false, Release release = Release::KeyFirst);
 
     // The list box's item rectangle (client coordinates); asserts the index names an item.
     RECT ItemRect(HWND hList, int nIndex);
