@@ -36,7 +36,7 @@ END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
     : m_scroller(*this), m_marker(*this, m_callOuts), m_partners(*this), m_topLevelWatch(*this), m_bMovingItem(FALSE),
-      m_pGivenData(NULL)
+      m_pGivenData(NULL), m_nOtherEdits(0)
 {
 }
 
@@ -777,7 +777,9 @@ void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags
             const int nTo = ItemTransfer::IsMultipleSelection(target.m_hWnd) ? (target.GetSelCount() > 0 ? target.GetCaretIndex() : -1)
                                                                              : target.GetCurSel();
             CCallOut callOut(m_callOuts, *this);
-            if (AllowsKeyboardMove(items, pTarget, nTo) && callOut.IsAlive())
+            CFixedArray<DWORD_PTR> data;
+            ReadBlockData(items, data);
+            if (AllowsKeyboardMove(items, pTarget, nTo) && callOut.IsAlive() && IsSameKeyboardBlock(items, data))
                 GiveItems(items, *pTarget, nTo, DDLF_KEYBOARD);
             return;
         }
@@ -835,6 +837,31 @@ BOOL CDragAndDropListBox::ReadKeyboardBlock(CFixedArray<int>& block, CDraggedIte
     return TRUE;
 }
 
+void CDragAndDropListBox::ReadBlockData(const CDraggedItems& items, CFixedArray<DWORD_PTR>& data) const
+{
+    if (!data.SetSize(items.nCount))
+        return;
+    for (int i = 0; i < items.nCount; ++i)
+        data[i] = GetItemData(items.pnItems[i]);
+}
+
+BOOL CDragAndDropListBox::IsSameKeyboardBlock(const CDraggedItems& items, const CFixedArray<DWORD_PTR>& data)
+{
+    // The parent's handlers of the questions may have changed the selection or the items: the
+    // keys move what was asked about, the same items in the same places, or nothing.
+    CFixedArray<int> now;
+    CDraggedItems itemsNow;
+    if (!ReadKeyboardBlock(now, itemsNow) || itemsNow.nCount != items.nCount || itemsNow.nItem != items.nItem ||
+        data.GetSize() != items.nCount)
+        return FALSE;
+    for (int i = 0; i < items.nCount; ++i)
+    {
+        if (now[i] != items.pnItems[i] || GetItemData(now[i]) != data[i])
+            return FALSE;
+    }
+    return TRUE;
+}
+
 void CDragAndDropListBox::MoveSelectedItems(int nDirection)
 {
     CFixedArray<int> block;
@@ -850,12 +877,9 @@ void CDragAndDropListBox::MoveSelectedItems(int nDirection)
         return;
     const int nInFrontOf = nDirection < 0 ? nFirst - 1 : (nLast + 2 < nCount ? nLast + 2 : -1);
     CCallOut callOut(m_callOuts, *this);
-    if (!AllowsKeyboardMove(items, NULL, nInFrontOf) || !callOut.IsAlive())
-        return;
-    // The handler may have changed the selection: it moves what was asked about, if it still can.
-    CFixedArray<int> now;
-    CDraggedItems itemsNow;
-    if (!ReadKeyboardBlock(now, itemsNow) || now.GetSize() != block.GetSize() || itemsNow.nItem != items.nItem)
+    CFixedArray<DWORD_PTR> data;
+    ReadBlockData(items, data);
+    if (!AllowsKeyboardMove(items, NULL, nInFrontOf) || !callOut.IsAlive() || !IsSameKeyboardBlock(items, data))
         return;
     const int nNew = MoveItems(items, nInFrontOf);
     if (nNew == LB_ERR || !callOut.IsAlive())
@@ -978,6 +1002,8 @@ LRESULT CDragAndDropListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case LB_SETCOUNT:
         // Whoever sends them, during a pick or a drag: the parent, its timer, its handler of a
         // notification. The control's own edits of a move are the drop itself.
+        if (!m_bMovingItem)
+            ++m_nOtherEdits;
         if (m_drag.IsPicked() && !m_bMovingItem)
         {
             // The list box tells the parent of deleted items with data (WM_DELETEITEM) and, owner
@@ -1105,16 +1131,23 @@ void CDragAndDropListBox::GiveItems(const CDraggedItems& items, CDropPartner& ta
     const BOOL bGiven = given.SetSize(items.nCount);
     for (int i = 0; bGiven && i < items.nCount; ++i)
         given[i] = list.GetItemData(nNew + i);
+    const UINT nEdits = m_nOtherEdits;
     // Both lists changed: the one that took the items tells its parent first.
     if (targetCallOut.IsAlive())
         target.AnnounceTakenItems(items, nNew, uFlags);
     if (!callOut.IsAlive())
         return;
-    m_pGivenData = bGiven ? given.GetData() : NULL;
-    OnItemsGiven(items, targetCallOut.IsAlive() ? &list : NULL, nNew, uFlags);
-    if (!callOut.IsAlive())
-        return;
-    m_pGivenData = NULL;
+    // The news names the items by their places in this list as it was: if the parent has edited
+    // the list since (a handler of the partner's news refilled it), those places name other items
+    // now, and only the selection change is told.
+    if (m_nOtherEdits == nEdits)
+    {
+        m_pGivenData = bGiven ? given.GetData() : NULL;
+        OnItemsGiven(items, targetCallOut.IsAlive() ? &list : NULL, nNew, uFlags);
+        if (!callOut.IsAlive())
+            return;
+        m_pGivenData = NULL;
+    }
     NotifySelChange();
 }
 

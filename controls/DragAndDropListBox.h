@@ -196,6 +196,10 @@ private:
     BOOL AllowsKeyboardMove(const CDraggedItems& items, CDropPartner* pTarget, int nTo);
     // The selected items, for a keyboard move; FALSE if none is.
     BOOL ReadKeyboardBlock(CFixedArray<int>& block, CDraggedItems& items);
+    // The items' data, to know them again after the questions.
+    void ReadBlockData(const CDraggedItems& items, CFixedArray<DWORD_PTR>& data) const;
+    // Whether the selection still holds the same items in the same places.
+    BOOL IsSameKeyboardBlock(const CDraggedItems& items, const CFixedArray<DWORD_PTR>& data);
     // Hands the system's own processing the Alt+arrow the control has handled: the Alt released
     // after it then counts as a key with another between, not as the window menu's key.
     void LetSystemSeeKey();
@@ -226,4 +230,5 @@ private:
     CTopLevelWatch m_topLevelWatch;
     BOOL m_bMovingItem;   // the control's own insertion and deletion of a move are under way
     const DWORD_PTR* m_pGivenData;   // while DDLN_GIVEN is sent: the given items' data as they arrived
+    UINT m_nOtherEdits;   // edits of the items by others than the control itself, counted
 };
