@@ -11,6 +11,8 @@
 #include "sections/sections.h"
 #include "support/clock.h"
 #include "support/input.h"
+#include "support/meter.h"
+#include "instruments/operation.h"
 #include "support/output.h"
 #include "variants/host.h"
 #include <commctrl.h>
@@ -52,10 +54,19 @@ int main(int argc, char** argv)
     bench::Row("clock", "thread_cpu", "schedstat", bPrecise ? 1 : 0);
     bench::Row("clock", "thread_cpu", "overhead_us", clock.OverheadUs());
     bench::Row("clock", "threadtimes", "step_us", bench::ThreadTimesStepUs());
+    bench::CMeter& meter = bench::Meter();
+    bench::Row("clock", "sampler", "external", meter.Open() ? 1 : 0);
+    bench::Row("clock", "sampler", "found", meter.Found());
+    bench::Row("clock", "null", "wall_us", meter.Null().wallUs);
+    bench::Row("clock", "null", "cpu_us", meter.Null().threadUs);
+    bench::Row("clock", "null", "server_us", meter.Null().serverUs);
+    bench::Row("clock", "null", "x_us", meter.Null().xUs);
+    bench::Row("clock", "null", "desktop_us", meter.Null().desktopUs);
 
     const double dStart = bench::NowUs();
     pSection->pfnRun();
     bench::Row("settle", pSection->pszName, "unsettled", bench::g_nUnsettled);
+    bench::Row("settle", pSection->pszName, "cursor_late", bench::g_nCursorLate);
     bench::Note("%s took %.1f s", pSection->pszName, (bench::NowUs() - dStart) / 1e6);
     return 0;
 }

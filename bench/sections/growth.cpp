@@ -43,8 +43,8 @@ namespace bench
                     const OpResult r = Op(host, WM_LBUTTONUP, host.Mid(nGestureTo));
                     if (nRound < 0)
                         continue;
-                    wall[i].push_back(r.wallUs);
-                    cpu[i].push_back(r.cpuUs);
+                    wall[i].push_back(r.cost.wallUs);
+                    cpu[i].push_back(r.cost.threadUs);
                 }
             }
             for (int i = 0; i < 3; ++i)
