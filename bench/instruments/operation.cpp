@@ -12,9 +12,6 @@ namespace bench
 
     namespace
     {
-        // The real cursor must read the point this long before the operation.
-        const double dCursorStandsUs = 2000;
-        const double dCursorWaitUs = 200000;
 
         // A list's client rectangle in its dialog's client coordinates.
         RECT ListInDialog(HWND hDlg, HWND hList)

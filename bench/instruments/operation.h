@@ -28,7 +28,11 @@ namespace bench
     // Moves the real cursor to a point of hList's client area and waits until it stands there.
     void PlaceRealCursor(HWND hList, POINT ptClient, DWORD dwButton = 0);
 
-    // How many operations found the real cursor elsewhere after 200 ms of waiting.
+    // The real cursor must read the point this long before the operation, and is waited for
+    // at most so long.
+    const double dCursorStandsUs = 2000;
+    const double dCursorWaitUs = 200000;
+    // How many operations found the real cursor elsewhere after the longest wait.
     extern int g_nCursorLate;
 
     // A capture of a window's client area, as on the screen.

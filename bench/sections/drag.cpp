@@ -19,7 +19,8 @@
 
 namespace bench
 {
-    namespace
+    // Named rather than anonymous: GCC 12's link-time optimiser fails on these types otherwise.
+    namespace drag_section
     {
         // One kind of operation of a gesture, over every gesture measured.
         struct OpStats
@@ -303,6 +304,8 @@ namespace bench
                 costs[i].Rows("baseline", pieces[i].pszName, "");
         }
     }
+
+    using namespace drag_section;
 
     void BenchDrag()
     {
