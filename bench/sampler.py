@@ -30,7 +30,7 @@ import time
 QUIET_MS = 1.0
 POLL_S = 0.0002
 LONGEST_MS = 50.0
-IDLE_S = 0.00005
+IDLE_S = 0.0001
 
 
 def find(prefix, names):

@@ -25,8 +25,8 @@ namespace bench
         const int nDrops = 40;
         // Steps timed from the top of the list, and again from this far before its end, this
         // many at a time for one size before the next size's turn.
-        const int nStepsFromTop = 300;
-        const int nStepsBeforeEnd = 150;
+        const int nStepsFromTop = 120;
+        const int nStepsBeforeEnd = 60;
         const int nStepsPerTurn = 10;
 
         struct StepSamples
@@ -160,7 +160,10 @@ namespace bench
             };
             Op(control, WM_MOUSEMOVE, control.Below(0));
             const int nRestart = size.bNearEnd ? nLastTop - nStepsBeforeEnd : 0;
-            const bool bMore = Steps(control, plain, nRestart, nStepsPerTurn, size.steps);
+            // With the list at its end the marker walks to the end position in this turn: a
+            // drag begun anew would set it back each time.
+            const int nMax = control.TopIndex() >= nLastTop ? control.Count() + 1 : nStepsPerTurn;
+            const bool bMore = Steps(control, plain, nRestart, nMax, size.steps);
             if (!size.bNearEnd)
                 size.nStepped += nStepsPerTurn;
             if (!bMore)
