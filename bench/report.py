@@ -281,7 +281,7 @@ def write_document(R, plots):
         if found is not None and int(found) & 3 != 3:
             nulls.append(f"{a}: the sampler did not find {'the wineserver' if not int(found) & 1 else 'the X server'}")
     if nulls:
-        w(f"- Null operation (drag section's program): {'; '.join(nulls)}. Wine's desktop process spent {us(R.med('x86', 'drag', 'control', 'same.desktop_us'))} per move (x86 median), so it is left out of the total.")
+        w(f"- Null operation (drag section's program): {'; '.join(nulls)}. Wine's desktop process is sampled too and left out of the total: it spent {us(R.med('x86', 'drag', 'control', 'same.desktop_us'))} per staying move and {us(R.med('x86', 'drag', 'control', 'drop.desktop_us'))} per drop of the control (x86 medians).")
     step = R.get("x86", "clock", "threadtimes", "step_us")
     w(f"- GetThreadTimes advances in steps of {ms(step / 1000 if step else None, 1)} here (over a busy loop), too coarse for one operation. The scheduler clock advances whenever the thread waits in the kernel, which every call to the wineserver makes it do, and at the scheduler's tick; work that never leaves the process shows late, which is why the message costs of section 6 are wall times.")
     checks = []
@@ -934,7 +934,7 @@ def readme_block(R):
             lambda a: f"{num(R.get(a, 'rate', f'control.band{farthest:.0f}', 'items_per_s'))} items/s")
     return "\n".join([
         README_BEGIN,
-        f"Figures from the last `make bench` run (commit {commit}; all of them, with their spread, in [docs/benchmarks.md](docs/benchmarks.md)):",
+        f"Figures from the last `make bench` run (commit {commit}; all of them, with their spread and the plots, in [docs/benchmarks.md](docs/benchmarks.md)). CPU is what the machine pays: the program's thread, the wineserver and the X server together.",
         "",
         "| figure | x86 | x64 |",
         "| --- | --- | --- |",
