@@ -168,6 +168,11 @@ class Results:
         self.load = load_pairs(os.path.join(directory, "load.tsv"))
         self.lookup = {a: load_lookup(os.path.join(directory, f"{a}-dispatch_bench.txt")) for a in ARCHS}
         self.goals = load_pairs(os.path.join(directory, "goals.tsv"))
+        # Each section's own rows too: every program writes its clock rows.
+        self.sections = {a: {s: load_rows(os.path.join(directory, f"{a}-{s}.tsv")) for s in LIST_SECTIONS} for a in ARCHS}
+
+    def section_get(self, a, section, *key):
+        return self.sections[a][section].get(tuple(key))
 
     def goal(self, key):
         try:
@@ -272,12 +277,12 @@ def write_document(R, plots):
     w("- **CPU figures are what the machine pays**: the benchmark thread's CPU time plus the wineserver's plus the X server's for the same operation (\"total\"), with the wall time beside them. The thread's time is its Linux scheduler clock (`/proc/PID/task/PID/schedstat` through Wine's Z: drive, the cost of one reading taken off). The wineserver's and the X server's are read on the Linux side by bench/sampler.py, which bench/run starts next to each benchmark program: it finds the session's wineserver, Xvfb and Wine desktop process (explorer.exe) by their command names and the Wine prefix in their environment, and meets the program in a page of shared memory (a file in /dev/shm mapped by both), so that asking costs no server call. Before and after each operation the program asks for a reading and waits for the answer; the sampler answers once the wineserver's and the X server's clocks have stood still for a moment, so that the drawing an operation sent to the X server is counted with it. A null operation (nothing between the two readings) is measured when each program starts and taken off every figure.")
     nulls = []
     for a in ARCHS:
-        ext = R.get(a, "clock", "sampler", "external")
+        ext = R.section_get(a, "drag", "clock", "sampler", "external")
         if ext == 0:
             nulls.append(f"{a}: no sampler answered, the wineserver and X figures are missing")
         elif ext is not None:
-            nulls.append(f"{a}: the null operation cost the thread {us(R.get(a, 'clock', 'null', 'cpu_us'))}, the wineserver {us(R.get(a, 'clock', 'null', 'server_us'))} (the thread's own clock readings go through it) and the X server {us(R.get(a, 'clock', 'null', 'x_us'))}")
-        found = R.get(a, "clock", "sampler", "found")
+            nulls.append(f"{a}: the null operation cost the thread {us(R.section_get(a, 'drag', 'clock', 'null', 'cpu_us'))}, the wineserver {us(R.section_get(a, 'drag', 'clock', 'null', 'server_us'))} (the thread's own clock readings go through it) and the X server {us(R.section_get(a, 'drag', 'clock', 'null', 'x_us'))}")
+        found = R.section_get(a, "drag", "clock", "sampler", "found")
         if found is not None and int(found) & 3 != 3:
             nulls.append(f"{a}: the sampler did not find {'the wineserver' if not int(found) & 1 else 'the X server'}")
     if nulls:
@@ -289,6 +294,10 @@ def write_document(R, plots):
         fine, coarse = R.get(a, "clock", "pass", "schedstat_ms"), R.get(a, "clock", "pass", "threadtimes_ms")
         if fine and coarse:
             checks.append(f"{a} {fine:,.0f} ms against {coarse:,.0f} ms ({times(div(fine, coarse))})")
+    for a in ARCHS:
+        coarse = [sec for sec in LIST_SECTIONS if R.section_get(a, sec, "clock", "thread_cpu", "schedstat") == 0]
+        if coarse:
+            checks.append(f"{a}: **the scheduler clock was not available in the {', '.join(coarse)} section(s), whose thread figures are GetThreadTimes and coarse**")
     if checks:
         w(f"- Clock check, the thread's scheduler clock against GetThreadTimes over the whole timed drag pass: {'; '.join(checks)}.")
     w("- Fairness: the variants compared exist side by side (dialogs at places on the screen that do not overlap) and take turns sample by sample, in an order that turns every round (A B C, B C A, C A B, ...), so that a change of the machine's load falls on all of them alike and no variant always follows the same one; the growth section's sizes take turns the same way. The same instruments sit under every variant: a recorder subclassed under the list and one under the dialog that count paint messages and find their state in a table in the process; the scrolling is watched from outside, between the messages the queue delivers and after each move the benchmark sends. No benchmark code runs inside a variant's handling of a gesture.")
