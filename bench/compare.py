@@ -17,26 +17,42 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import report  # noqa: E402
 
 RATIO = re.compile(r"(\d[\d,]*(?:\.\d+)?)×|(\d+) % (more|less)")
-FIGURE = re.compile(r"\d[\d,]*(?:\.\d+)?")
 TOLERANCE = 0.10
 
 
 def ratios(results_dir):
+    """(place, order) -> (ratio, line). A table cell's place is its table (the section and the
+    header line), its row's order in the table and its column; a sentence's is its section and
+    its order among the section's sentences."""
     R = report.Results(results_dir)
     text = report.write_document(R, {})
     found = {}
-    heading = ""
+    heading, header, row, sentence = "", "", 0, 0
     for line in text.splitlines():
         if line.startswith("#"):
-            heading = line
-        values = [float(x.replace(",", "")) if x else 1 + (float(p) if more == "more" else -float(p)) / 100
-                  for x, p, more in RATIO.findall(line)]
-        if not values:
+            heading, sentence = line, 0
             continue
-        key = heading + " | " + FIGURE.sub("#", line)
-        for i, v in enumerate(values):
-            found[(key, i)] = (v, line)
+        if line.startswith("|"):
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if not header:
+                header, row = line, -1
+                continue
+            row += 1
+            for column, cell in enumerate(cells):
+                for i, (x, p, more) in enumerate(RATIO.findall(cell)):
+                    found[(heading, header, row, column, i)] = (value(x, p, more), line)
+            continue
+        header = ""
+        if not line.strip():
+            continue
+        sentence += 1
+        for i, (x, p, more) in enumerate(RATIO.findall(line)):
+            found[(heading, "", sentence, 0, i)] = (value(x, p, more), line)
     return found
+
+
+def value(x, p, more):
+    return float(x.replace(",", "")) if x else 1 + (float(p) if more == "more" else -float(p)) / 100
 
 
 def main():
@@ -55,8 +71,13 @@ def main():
           + (f"; {len(set(ra) ^ set(rb))} printed by one run only" if set(ra) ^ set(rb) else ""))
     for factor, key, va, vb in sorted(apart, reverse=True):
         line = ra[key][1]
-        label = " | ".join(cell.strip() for cell in line.strip("|").split("|")[:3]) if line.startswith("|") else line[:100]
-        print(f"  {va:g}× / {vb:g}× ({factor:.2f}): {key[0].split(' | ')[0]}: {label} [ratio {key[1] + 1}]")
+        if line.startswith("|"):
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            columns = [c.strip() for c in key[1].strip().strip("|").split("|")]
+            label = " | ".join(cells[:3]) + f" | column \"{columns[key[3]] if key[3] < len(columns) else key[3]}\""
+        else:
+            label = line[:90] + f"... [ratio {key[4] + 1}]"
+        print(f"  {va:g} / {vb:g} ({factor:.2f}): {key[0]}: {label}")
     return 0
 
 

@@ -123,6 +123,16 @@ namespace bench
             return true;
         }
 
+        // The last top index of a size's list, and whether its steps go from the top and again
+        // from shortly before the end (a long list) or from the top to the end (a short one).
+        int LastTop(const Size& size)
+        {
+            const Host& control = *size.hosts[0];
+            const int nVisible = control.Client().bottom / std::max(1, control.ItemHeight());
+            return std::max(0, control.Count() - nVisible);
+        }
+        bool IsLong(const Size& size) { return LastTop(size) > nStepsFromTop + nStepsBeforeEnd; }
+
         // One turn of a size's auto-scroll steps: a drag begun on the list's second visible row,
         // the pointer just below the list (the timer is armed and a first step taken, untimed),
         // nStepsPerTurn steps sent and timed with the real timer's ticks taken off the queue,
@@ -131,9 +141,8 @@ namespace bench
         {
             Host& control = *size.hosts[0];
             Host& plain = *size.plain;
-            const int nVisible = control.Client().bottom / std::max(1, control.ItemHeight());
-            const int nLastTop = std::max(0, control.Count() - nVisible);
-            const bool bLong = nLastTop > nStepsFromTop + nStepsBeforeEnd;
+            const int nLastTop = LastTop(size);
+            const bool bLong = IsLong(size);
             if (size.nStepped == 0 && !size.bNearEnd)
             {
                 control.SetTopIndex(0);
@@ -166,8 +175,12 @@ namespace bench
             const bool bMore = Steps(control, plain, nRestart, nMax, size.steps);
             if (!size.bNearEnd)
                 size.nStepped += nStepsPerTurn;
-            if (!bMore)
+            // A short list that reached its end starts again from the top, so that it keeps
+            // taking turns with the long ones until they are done.
+            if (!bMore && bLong)
                 size.bDone = true;
+            else if (!bMore)
+                size.nStepped = 0;
             g_pumpFilter = nullptr;
             Op(control, WM_LBUTTONUP, POINT{ control.Client().right + 40, 10 });
             PumpFor(5);
@@ -207,20 +220,21 @@ namespace bench
             }
         }
 
-        // The auto-scroll steps, the sizes in turns until each has reached its end.
+        // The auto-scroll steps, the sizes in turns until each long one has reached its end
+        // (a short one goes round again meanwhile).
         for (int nTurn = 0;; ++nTurn)
         {
-            bool bAny = false;
+            bool bLongLeft = false;
+            for (const Size& size : all)
+                bLongLeft = bLongLeft || (!size.bDone && IsLong(size));
+            if (!bLongLeft)
+                break;
             for (int k = 0; k < nSizes; ++k)
             {
                 Size& size = all[static_cast<size_t>((k + nTurn) % nSizes)];
-                if (size.bDone)
-                    continue;
-                bAny = true;
-                StepTurn(size);
+                if (!size.bDone)
+                    StepTurn(size);
             }
-            if (!bAny)
-                break;
         }
 
         for (const Size& size : all)
