@@ -388,7 +388,8 @@ def write_drag(R, w):
             nv = R.med(a, "drag", "naive", f"{k}.total_us")
             if c is None:
                 continue
-            parts.append(f"{phrase} costs the control {percent_change(div(c, d))} than the drag list and {percent_change(div(c, nv))} than the naive list")
+            than = lambda r: "as much as" if percent_change(r) == "the same" else f"{percent_change(r)} than"
+            parts.append(f"{phrase} costs the control {than(div(c, d))} the drag list and {than(div(c, nv))} the naive list")
         if parts:
             sentences.append(f"On {a} (total CPU) " + "; ".join(parts) + ".")
     w(" ".join(sentences))
