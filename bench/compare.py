@@ -1,93 +1,85 @@
 #!/usr/bin/env python3
-"""Compares two runs' results: does each median of one run fall within the other's spread?
+"""Holds two runs against each other: do they agree on every ratio the report prints?
 
     bench/compare.py [RESULTS_DIR [OTHER_DIR]]   (default: build/bench-results and .prev)
 
-For every median both runs have, per architecture and section: how many differ by at most
-10 %, and how many lie within the other run's interquartile range; the ten farthest apart.
-Then the same for the ratios the report states between variants measured side by side (the
-control's or the program's median over another variant's): a change of the machine's load
-moves every variant of a run alike, and these ratios show how much of a difference is that.
+Writes the report of each run to a scratch file (plots left out), takes every ratio it prints
+(the figures written "N×", and "N % more" or "less"), pairs them by their place (the line with its figures blanked out,
+and the ratio's order in it), and lists how many agree within 10 % and every pair that does not.
 """
 import os
+import re
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from report import ARCHS, Results  # noqa: E402
+import report  # noqa: E402
+
+RATIO = re.compile(r"(\d[\d,]*(?:\.\d+)?)×|(\d+) % (more|less)")
+TOLERANCE = 0.10
 
 
-def ratios(R, arch):
-    """(section, subject, other, metric) -> reference median / other median."""
-    out = {}
-    rows = R.rows[arch]
-    for (section, subject, metric), value in rows.items():
-        if not metric.endswith(".median") or not value:
+def ratios(results_dir):
+    """(place, order) -> (ratio, line). A table cell's place is its table (the section and the
+    header line), its row's order in the table and its column; a sentence's is its section and
+    its order among the section's sentences."""
+    R = report.Results(results_dir)
+    text = report.write_document(R, {})
+    found = {}
+    heading, header, row, sentence = "", "", 0, 0
+    for line in text.splitlines():
+        if line.startswith("#"):
+            heading, sentence = line, 0
             continue
-        variant, _, rest = subject.partition(".")
-        if variant not in ("control", "marlowick"):
-            continue
-        for (s2, sub2, m2), other in rows.items():
-            if s2 != section or m2 != metric or not other:
+        if line.startswith("|"):
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if not header:
+                header, row = line, -1
                 continue
-            v2, _, rest2 = sub2.partition(".")
-            if v2 != variant and rest2 == rest:
-                out[(section, subject, sub2, metric)] = value / other
-    return out
+            row += 1
+            for column, cell in enumerate(cells):
+                for i, (x, p, more) in enumerate(RATIO.findall(cell)):
+                    found[(heading, header, row, column, i)] = (value(x, p, more), line)
+            continue
+        header = ""
+        if not line.strip():
+            continue
+        sentence += 1
+        for i, (x, p, more) in enumerate(RATIO.findall(line)):
+            found[(heading, "", sentence, 0, i)] = (value(x, p, more), line)
+    return found
+
+
+def value(x, p, more):
+    return float(x.replace(",", "")) if x else 1 + (float(p) if more == "more" else -float(p)) / 100
 
 
 def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build")
-    a_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "bench-results")
-    b_dir = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "bench-results.prev")
-    A, B = Results(a_dir), Results(b_dir)
-    worst = []
-    for arch in ARCHS:
-        groups = {}
-        for (section, subject, metric), value in A.rows[arch].items():
-            if not metric.endswith(".median") and metric not in ("items_per_s", "ticks_per_s"):
-                continue
-            other = B.rows[arch].get((section, subject, metric))
-            if other is None or value == 0 or other == 0:
-                continue
-            rel = abs(value - other) / max(abs(value), abs(other))
-            base = metric[:-len(".median")] if metric.endswith(".median") else None
-            inside = None
-            if base:
-                q1, q3 = B.rows[arch].get((section, subject, base + ".q1")), B.rows[arch].get((section, subject, base + ".q3"))
-                if q1 is not None and q3 is not None:
-                    inside = q1 <= value <= q3
-            g = groups.setdefault(section, [0, 0, 0, 0])
-            g[0] += 1
-            g[1] += rel <= 0.10
-            if inside is not None:
-                g[2] += 1
-                g[3] += inside
-            worst.append((rel, arch, section, subject, metric, value, other))
-        for section, (n, close, spread_n, inside) in sorted(groups.items()):
-            print(f"{arch} {section:14} {close:4}/{n:<4} within 10 %   {inside:4}/{spread_n:<4} within the other run's IQR")
-    ratio_worst = []
-    for arch in ARCHS:
-        ra, rb = ratios(A, arch), ratios(B, arch)
-        groups = {}
-        for key, value in ra.items():
-            other = rb.get(key)
-            if other is None:
-                continue
-            rel = abs(value - other) / max(value, other)
-            g = groups.setdefault(key[0], [0, 0])
-            g[0] += 1
-            g[1] += rel <= 0.10
-            ratio_worst.append((rel, arch) + key + (value, other))
-        for section, (n, close) in sorted(groups.items()):
-            print(f"{arch} {section:14} {close:4}/{n:<4} ratios between variants within 10 %")
-    print("ratios farthest apart:")
-    for rel, arch, section, subject, other_subject, metric, value, other in sorted(ratio_worst, reverse=True)[:10]:
-        print(f"  {rel * 100:5.1f} %  {arch} {section} {subject} / {other_subject} {metric}: {value:.3g} vs {other:.3g}")
-    print("medians farthest apart:")
-    for rel, arch, section, subject, metric, value, other in sorted(worst, reverse=True)[:10]:
-        print(f"  {rel * 100:5.1f} %  {arch} {section} {subject} {metric}: {value:.4g} vs {other:.4g}")
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    a = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build", "bench-results")
+    b = sys.argv[2] if len(sys.argv) > 2 else a + ".prev"
+    ra, rb = ratios(a), ratios(b)
+    common = sorted(set(ra) & set(rb))
+    apart = []
+    for key in common:
+        va, vb = ra[key][0], rb[key][0]
+        if va == vb or (va > 0 and vb > 0 and max(va, vb) / min(va, vb) - 1 <= TOLERANCE):
+            continue
+        apart.append((max(va, vb) / min(va, vb) if min(va, vb) > 0 else float("inf"), key, va, vb))
+    print(f"{len(common)} ratios in both runs; {len(common) - len(apart)} agree within {TOLERANCE * 100:.0f} %; {len(apart)} do not"
+          + (f"; {len(set(ra) ^ set(rb))} printed by one run only" if set(ra) ^ set(rb) else ""))
+    for factor, key, va, vb in sorted(apart, reverse=True):
+        line = ra[key][1]
+        if line.startswith("|"):
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            columns = [c.strip() for c in key[1].strip().strip("|").split("|")]
+            label = " | ".join(cells[:3]) + f" | column \"{columns[key[3]] if key[3] < len(columns) else key[3]}\""
+        else:
+            label = line[:90] + f"... [ratio {key[4] + 1}]"
+        print(f"  {va:g} / {vb:g} ({factor:.2f}): {key[0]}: {label}")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

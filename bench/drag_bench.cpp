@@ -2,8 +2,10 @@
 // each side of a comparison in the same run, the same dialog and under the same instruments
 // (bench/variants, bench/instruments); one section per run (bench/sections):
 //
-//   drag_bench drag        cost per operation of a gesture; paint messages; pixels changed
-//   drag_bench growth      drop and auto-scroll step with 50 ... 30,000 items
+//   drag_bench drag        cost per operation, row and gesture; paint messages; pixels checked
+//   drag_bench growth      the drag's moves, the drop and the auto-scroll step, 50 ... 100,000 items
+//   drag_bench partners    transfers between partner lists: marker, give, the partner's auto-scroll
+//   drag_bench leaks       handles and memory over 10,000 gestures
 //   drag_bench autoscroll  auto-scroll in real time: rate and period per band, moving pointer
 //   drag_bench dispatch    what a message costs on its way to the list box
 //
@@ -11,6 +13,8 @@
 #include "sections/sections.h"
 #include "support/clock.h"
 #include "support/input.h"
+#include "support/meter.h"
+#include "instruments/operation.h"
 #include "support/output.h"
 #include "variants/host.h"
 #include <commctrl.h>
@@ -28,6 +32,8 @@ int main(int argc, char** argv)
     const Section sections[] = {
         { "drag", &bench::BenchDrag },
         { "growth", &bench::BenchGrowth },
+        { "partners", &bench::BenchPartners },
+        { "leaks", &bench::BenchLeaks },
         { "autoscroll", &bench::BenchAutoScroll },
         { "dispatch", &bench::BenchDispatch },
     };
@@ -39,7 +45,7 @@ int main(int argc, char** argv)
     }
     if (pSection == NULL)
     {
-        std::fprintf(stderr, "usage: drag_bench drag|growth|autoscroll|dispatch\n");
+        std::fprintf(stderr, "usage: drag_bench drag|growth|partners|leaks|autoscroll|dispatch\n");
         return 2;
     }
     INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_STANDARD_CLASSES };
@@ -52,10 +58,21 @@ int main(int argc, char** argv)
     bench::Row("clock", "thread_cpu", "schedstat", bPrecise ? 1 : 0);
     bench::Row("clock", "thread_cpu", "overhead_us", clock.OverheadUs());
     bench::Row("clock", "threadtimes", "step_us", bench::ThreadTimesStepUs());
+    bench::Row("method", "input", "cursor_stands_ms", bench::dCursorStandsUs / 1000);
+    bench::Row("method", "input", "cursor_wait_ms", bench::dCursorWaitUs / 1000);
+    bench::CMeter& meter = bench::Meter();
+    bench::Row("clock", "sampler", "external", meter.Open() ? 1 : 0);
+    bench::Row("clock", "sampler", "found", meter.Found());
+    bench::Row("clock", "null", "wall_us", meter.Null().wallUs);
+    bench::Row("clock", "null", "cpu_us", meter.Null().threadUs);
+    bench::Row("clock", "null", "server_us", meter.Null().serverUs);
+    bench::Row("clock", "null", "x_us", meter.Null().xUs);
+    bench::Row("clock", "null", "desktop_us", meter.Null().desktopUs);
 
     const double dStart = bench::NowUs();
     pSection->pfnRun();
     bench::Row("settle", pSection->pszName, "unsettled", bench::g_nUnsettled);
+    bench::Row("settle", pSection->pszName, "cursor_late", bench::g_nCursorLate);
     bench::Note("%s took %.1f s", pSection->pszName, (bench::NowUs() - dStart) / 1e6);
     return 0;
 }

@@ -83,6 +83,9 @@ namespace
     {
         bool ok = false;
         double visible = 0, painted = 0, exited = 0;   // exited: from the close
+        // How often each wait looked: the visible wait sleeps 1 ms between looks, the painted
+        // wait reads the screen back again at once.
+        int nVisibleLooks = 0, nPaintedLooks = 0;
     };
 
     Launch Run(const std::string& strPath)
@@ -102,6 +105,7 @@ namespace
         while (NowMs() - dStart < 20000)
         {
             FindData data = { pi.dwProcessId, NULL };
+            ++launch.nVisibleLooks;
             ::EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&data));
             if (data.hWnd != NULL && ::IsWindowVisible(data.hWnd))
             {
@@ -117,6 +121,7 @@ namespace
             HWND hLabel = ::GetDlgItem(hDlg, 1001);
             while (NowMs() - dStart < 20000)
             {
+                ++launch.nPaintedLooks;
                 const RECT rcList = ScreenRectOf(hList, true);
                 const RECT rcLabel = ScreenRectOf(hLabel, false);
                 int nWhite = 0, nDark = 0, nLabelWhite = 0, nLabelDark = 0;
@@ -180,13 +185,19 @@ int main(int argc, char** argv)
     }
     for (size_t i = 0; i < nPrograms; ++i)
     {
-        std::vector<double> visible, painted, exited;
+        std::vector<double> visible, painted, exited, visibleEvery, paintedEvery;
         for (const Launch& l : results[i])
         {
             visible.push_back(l.visible);
             painted.push_back(l.painted);
             exited.push_back(l.exited);
+            if (l.nVisibleLooks > 0)
+                visibleEvery.push_back(l.visible / l.nVisibleLooks);
+            if (l.nPaintedLooks > 0)
+                paintedEvery.push_back((l.painted - l.visible) / l.nPaintedLooks);
         }
+        bench::RowSample("startup", labels[i], "visible_look_every_ms", visibleEvery);
+        bench::RowSample("startup", labels[i], "painted_look_every_ms", paintedEvery);
         bench::Row("startup", labels[i], "launches", static_cast<double>(results[i].size()));
         bench::RowSample("startup", labels[i], "visible_ms", visible);
         bench::RowSample("startup", labels[i], "painted_ms", painted);

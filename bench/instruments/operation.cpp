@@ -8,87 +8,156 @@
 
 namespace bench
 {
+    int g_nCursorLate = 0;
+
     namespace
     {
-        // A capture of the dialog's client area, as on the screen.
-        struct Snapshot
-        {
-            int width = 0;
-            int height = 0;
-            std::vector<DWORD> pixels;
-        };
 
-        Snapshot CaptureClient(HWND hWnd)
+        // A list's client rectangle in its dialog's client coordinates.
+        RECT ListInDialog(HWND hDlg, HWND hList)
         {
-            Snapshot shot;
-            shot.pixels = testing_support::CaptureClientPixels(hWnd, shot.width, shot.height);
-            return shot;
+            RECT rc;
+            ::GetClientRect(hList, &rc);
+            ::MapWindowPoints(hList, hDlg, reinterpret_cast<POINT*>(&rc), 2);
+            return rc;
         }
+    }
 
-        // Differing pixels, in the whole capture and within rcPart.
-        void CountDifferences(const Snapshot& a, const Snapshot& b, const RECT& rcPart, int* pnAll, int* pnPart)
+    Snapshot Capture(HWND hWnd)
+    {
+        Snapshot shot;
+        shot.pixels = testing_support::CaptureClientPixels(hWnd, shot.width, shot.height);
+        return shot;
+    }
+
+    void CountDifferences(const Snapshot& a, const Snapshot& b, const RECT& rcPart, int* pnAll, int* pnPart)
+    {
+        *pnAll = 0;
+        *pnPart = 0;
+        for (int y = 0; y < a.height && y < b.height; ++y)
         {
-            *pnAll = 0;
-            *pnPart = 0;
-            for (int y = 0; y < a.height && y < b.height; ++y)
+            for (int x = 0; x < a.width && x < b.width; ++x)
             {
-                for (int x = 0; x < a.width && x < b.width; ++x)
-                {
-                    const size_t i = static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x);
-                    if (a.pixels[i] == b.pixels[i])
-                        continue;
-                    ++*pnAll;
-                    if (x >= rcPart.left && x < rcPart.right && y >= rcPart.top && y < rcPart.bottom)
-                        ++*pnPart;
-                }
+                if (a.At(x, y) == b.At(x, y))
+                    continue;
+                ++*pnAll;
+                if (x >= rcPart.left && x < rcPart.right && y >= rcPart.top && y < rcPart.bottom)
+                    ++*pnPart;
             }
         }
     }
 
-    OpResult Op(Host& host, UINT nMsg, POINT ptClient, bool bCapture)
+    Indicator FindMarker(const Snapshot& shot, HWND hDlg, HWND hList, DWORD dwColor)
+    {
+        Indicator found;
+        const RECT rc = ListInDialog(hDlg, hList);
+        const int nWidth = rc.right - rc.left;
+        for (int y = std::max(0L, rc.top); y < rc.bottom && y < shot.height; ++y)
+        {
+            int nMarked = 0;
+            for (int x = std::max(0L, rc.left); x < rc.right && x < shot.width; ++x)
+                nMarked += shot.At(x, y) == dwColor;
+            // A row of text never covers nine tenths of the width with its colour; the marker does.
+            const bool bMarker = nMarked * 10 >= nWidth * 9;
+            if (bMarker && !found.bFound)
+            {
+                found.bFound = true;
+                found.nTop = y - rc.top;
+            }
+            if (bMarker)
+                found.nRows = y - rc.top - found.nTop + 1;
+            else if (found.bFound)
+                break;
+        }
+        return found;
+    }
+
+    Indicator FindInsertIcon(const Snapshot& shot, const Snapshot& reference, HWND hDlg, HWND hList)
+    {
+        Indicator found;
+        RECT rcWindow;
+        ::GetWindowRect(hList, &rcWindow);
+        ::MapWindowPoints(NULL, hDlg, reinterpret_cast<POINT*>(&rcWindow), 2);
+        const RECT rc = ListInDialog(hDlg, hList);
+        for (int y = 0; y < shot.height && y < reference.height; ++y)
+        {
+            bool bDiffers = false;
+            for (int x = 0; x < rcWindow.left && x < shot.width && !bDiffers; ++x)
+                bDiffers = shot.At(x, y) != reference.At(x, y);
+            if (bDiffers && !found.bFound)
+            {
+                found.bFound = true;
+                found.nTop = y - rc.top;
+            }
+            if (bDiffers)
+                found.nRows = y - rc.top - found.nTop + 1;
+        }
+        return found;
+    }
+
+    void PlaceRealCursor(HWND hList, POINT ptClient, DWORD dwButton)
     {
         POINT ptScreen = ptClient;
-        ::ClientToScreen(host.hList, &ptScreen);
-        const DWORD dwButton = nMsg == WM_LBUTTONDOWN ? MOUSEEVENTF_LEFTDOWN : nMsg == WM_LBUTTONUP ? MOUSEEVENTF_LEFTUP : 0;
+        ::ClientToScreen(hList, &ptScreen);
         // Beyond the screen's edge the real cursor stops at the edge; the message still
         // carries the point.
-        POINT ptCursor = ptScreen;
-        ptCursor.x = std::max(0L, std::min(ptCursor.x, static_cast<LONG>(::GetSystemMetrics(SM_CXSCREEN) - 1)));
-        ptCursor.y = std::max(0L, std::min(ptCursor.y, static_cast<LONG>(::GetSystemMetrics(SM_CYSCREEN) - 1)));
-        MoveRealCursor(ptCursor, dwButton);
-        Settle(host.hList, ptCursor);
+        ptScreen.x = std::max(0L, std::min(ptScreen.x, static_cast<LONG>(::GetSystemMetrics(SM_CXSCREEN) - 1)));
+        ptScreen.y = std::max(0L, std::min(ptScreen.y, static_cast<LONG>(::GetSystemMetrics(SM_CYSCREEN) - 1)));
+        MoveRealCursor(ptScreen, dwButton);
+        Settle(hList, ptScreen);
+        const double dStart = NowUs();
+        double dSince = 0;
+        for (;;)
+        {
+            POINT pt;
+            ::GetCursorPos(&pt);
+            const double dNow = NowUs();
+            if (pt.x == ptScreen.x && pt.y == ptScreen.y)
+            {
+                if (dSince == 0)
+                    dSince = dNow;
+                if (dNow - dSince >= dCursorStandsUs)
+                {
+                    DrainInput(hList);
+                    return;
+                }
+            }
+            else
+            {
+                dSince = 0;
+            }
+            if (dNow - dStart > dCursorWaitUs)
+            {
+                ++g_nCursorLate;
+                return;
+            }
+            ::Sleep(0);
+            DrainInput(hList);
+        }
+    }
 
-        Snapshot before;
-        if (bCapture)
-            before = CaptureClient(host.dlg.m_hWnd);
+    OpResult Op(Host& host, UINT nMsg, POINT ptClient, HWND hList)
+    {
+        if (hList == NULL)
+            hList = host.hList;
+        const DWORD dwButton = nMsg == WM_LBUTTONDOWN ? MOUSEEVENTF_LEFTDOWN : nMsg == WM_LBUTTONUP ? MOUSEEVENTF_LEFTUP : 0;
+        PlaceRealCursor(hList, ptClient, dwButton);
+
         const CRecorder& list = host.dlg.listRecorder;
         const CRecorder& dialog = host.dlg.dialogRecorder;
         const int nPaint0 = list.nPaint, nErase0 = list.nErase, nDlgPaint0 = dialog.nPaint, nDlgErase0 = dialog.nErase;
 
         const WPARAM wParam = nMsg == WM_LBUTTONUP ? 0 : MK_LBUTTON;
-        CThreadClock& clock = CpuClock();
-        const double dCpu0 = clock.Read();
-        const double dWall0 = NowUs();
-        ::SendMessageA(host.hList, nMsg, wParam, MAKELPARAM(ptClient.x, ptClient.y));
+        CMeter& meter = Meter();
+        meter.Begin();
+        ::SendMessageA(hList, nMsg, wParam, MAKELPARAM(ptClient.x, ptClient.y));
         Pump();
-        const double dWall1 = NowUs();
-        const double dCpu1 = clock.Read();
-
         OpResult result;
-        result.wallUs = dWall1 - dWall0;
-        result.cpuUs = clock.Between(dCpu0, dCpu1);
+        result.cost = meter.End();
         result.nPaint = list.nPaint - nPaint0;
         result.nErase = list.nErase - nErase0;
         result.nDialogPaint = dialog.nPaint - nDlgPaint0;
         result.nDialogErase = dialog.nErase - nDlgErase0;
-        if (bCapture)
-        {
-            const Snapshot after = CaptureClient(host.dlg.m_hWnd);
-            RECT rcList;
-            ::GetWindowRect(host.hList, &rcList);
-            ::MapWindowPoints(NULL, host.dlg.m_hWnd, reinterpret_cast<POINT*>(&rcList), 2);
-            CountDifferences(before, after, rcList, &result.nPixelsDialog, &result.nPixelsList);
-        }
         return result;
     }
 }

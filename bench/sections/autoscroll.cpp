@@ -2,11 +2,13 @@
 // below the list (band n), moved to and fro inside one band, or moved to and fro across two
 // bands; the list's scrolling is watched from outside (its top index after every message the
 // queue delivers and after every move sent) and gives the rate in items a second, the period
-// between steps and the items per step. Beside them: the law ((n + 1) * 4 items a second, one
-// step every 250 / (n + 1) ms), a plain window's SetTimer of the same period (each band
-// measured next to its timer), the platform's timer floor (SetTimer of 1 ms), and the drag
-// list's own auto-scroll.
+// between steps and the items per step. Beside them: the law (controls/AutoScrollLaw.h, whose
+// figures for every band measured are written out with the results), a plain window's SetTimer
+// of the band's period with one item per tick (what a list stepping once per timer tick would
+// scroll; each band measured next to its timer), the platform's timer floor (SetTimer of 1 ms),
+// and the drag list's own auto-scroll.
 #include "sections.h"
+#include "AutoScrollLaw.h"
 #include "../instruments/operation.h"
 #include "../instruments/scroll_watch.h"
 #include "../support/clock.h"
@@ -25,7 +27,10 @@ namespace bench
         const double dPeriodsAtLeast = 12;
         const double dDragListMs = 2000;
 
-        int PeriodOfBand(int nBand) { return 250 / (nBand + 1); }
+        // A band's rate counts as keeping the law within this share of it.
+        const double dLawTolerance = 0.10;
+
+        int PeriodOfBand(int nBand) { return AutoScrollPeriod(nBand); }
         // At least dShortestMs, and at least dPeriodsAtLeast periods.
         double DurationOfBand(int nBand) { return std::max(dShortestMs, dPeriodsAtLeast * PeriodOfBand(nBand)); }
 
@@ -134,6 +139,15 @@ namespace bench
         Row("method", "autoscroll", "shortest_ms", dShortestMs);
         Row("method", "autoscroll", "periods_at_least", dPeriodsAtLeast);
         Row("method", "autoscroll", "draglist_ms", dDragListMs);
+        Row("method", "autoscroll", "law_tolerance", dLawTolerance);
+        Row("law", "law", "base_period_ms", nAutoScrollBasePeriod);
+        Row("law", "law", "farthest_band", nAutoScrollFarthestBand);
+        // The law for every band from 0 to one past the farthest: what the report compares with.
+        for (int nBand = 0; nBand <= nAutoScrollFarthestBand + 1; ++nBand)
+        {
+            Row("law", "band" + std::to_string(nBand), "period_ms", AutoScrollPeriod(nBand));
+            Row("law", "band" + std::to_string(nBand), "items_per_s", AutoScrollItemsPerSecond(nBand));
+        }
         {
             Host host(kControl, nRateItems, 0);
             Row("geometry", "rate", "items", host.Count());
@@ -144,7 +158,7 @@ namespace bench
 
             // The pointer held in a band; each band next to a plain timer of its period.
             std::vector<int> measuredPeriods;
-            for (int nBand : { 0, 1, 2, 4, 9, 14, 19, 24, 29, 39, 49, 74, 99, 149, 199, 249 })
+            for (int nBand : { 0, 1, 2, 4, 9, 14, 19, 24, 29, 39, 49, 74, 99, 149, 199, static_cast<int>(nAutoScrollFarthestBand) })
             {
                 CScrollWatch watch;
                 BeginDrag(host);

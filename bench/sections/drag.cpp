@@ -1,9 +1,12 @@
 // The drag, per operation: one gesture of press, moves and drop on each variant, the variants
-// taking turns gesture by gesture; and what the platform's plain list box costs for the pieces
-// a gesture is made of, the pieces taking turns too.
+// taking turns gesture by gesture in an order that turns every round; after every operation the
+// dialog is captured and the variant's drop indicator looked for where the operation should have
+// put it. And what the platform's plain list box costs for the pieces a gesture is made of, the
+// pieces taking turns too.
 #include "sections.h"
 #include "../instruments/operation.h"
 #include "../support/clock.h"
+#include "../support/meter.h"
 #include "../support/output.h"
 #include "../support/pump.h"
 #include "../variants/list_ops.h"
@@ -16,26 +19,22 @@
 
 namespace bench
 {
-    namespace
+    // Named rather than anonymous: GCC 12's link-time optimiser fails on these types otherwise.
+    namespace drag_section
     {
         // One kind of operation of a gesture, over every gesture measured.
         struct OpStats
         {
-            std::vector<double> wall, cpu, paint, erase, dialogPaint, dialogErase, pixelsList, pixelsDialog;
+            CCostSample cost;
+            std::vector<double> paint, erase, dialogPaint, dialogErase, pixelsList, pixelsDialog;
 
             void Add(const OpResult& r)
             {
-                wall.push_back(r.wallUs);
-                cpu.push_back(r.cpuUs);
+                cost.Add(r.cost);
                 paint.push_back(r.nPaint);
                 erase.push_back(r.nErase);
                 dialogPaint.push_back(r.nDialogPaint);
                 dialogErase.push_back(r.nDialogErase);
-                if (r.nPixelsList >= 0)
-                {
-                    pixelsList.push_back(r.nPixelsList);
-                    pixelsDialog.push_back(r.nPixelsDialog);
-                }
             }
         };
 
@@ -47,34 +46,165 @@ namespace bench
             return values.empty() ? 0 : dSum / static_cast<double>(values.size());
         }
 
+        // Where a variant shows its drop indicator, op by op: the checks of one variant.
+        struct Checks
+        {
+            Snapshot reference;    // the dialog before any drag: no indicator anywhere
+            Snapshot previous;     // after the last operation
+            // Per operation checked: the kind, the drop position it should show (-1: none), the
+            // previous operation's, and what was found (top relative to that item's top).
+            struct Seen
+            {
+                std::string strKind;
+                int nExpected;
+                int nPrevious;
+                Indicator found;
+                int nItemTop;
+                int nPreviousTop;
+            };
+            std::vector<Seen> seen;
+            std::map<std::string, std::vector<double>> pixelsList, pixelsDialog;
+        };
+
+        // Whether the variant shows its indicator with the pointer on the dragged item itself.
+        bool ShowsAtOwnItem(Variant variant) { return variant == kDragList; }
+
+        DWORD PixelOf(COLORREF cr) { return (GetRValue(cr) << 16) | (GetGValue(cr) << 8) | GetBValue(cr); }
+
+        Indicator Locate(Host& host, const Checks& checks, const Snapshot& shot)
+        {
+            if (host.dlg.m_variant == kDragList)
+                return FindInsertIcon(shot, checks.reference, host.dlg.m_hWnd, host.hList);
+            return FindMarker(shot, host.dlg.m_hWnd, host.hList, PixelOf(::GetSysColor(COLOR_WINDOWTEXT)));
+        }
+
+        void Check(Host& host, Checks& checks, const char* pszKind, int nExpected, int nPrevious)
+        {
+            const Snapshot shot = Capture(host.dlg.m_hWnd);
+            RECT rcList;
+            ::GetWindowRect(host.hList, &rcList);
+            ::MapWindowPoints(NULL, host.dlg.m_hWnd, reinterpret_cast<POINT*>(&rcList), 2);
+            int nAll = 0, nList = 0;
+            CountDifferences(checks.previous, shot, rcList, &nAll, &nList);
+            checks.pixelsList[pszKind].push_back(nList);
+            checks.pixelsDialog[pszKind].push_back(nAll);
+            Checks::Seen seen;
+            seen.strKind = pszKind;
+            seen.nExpected = nExpected;
+            seen.nPrevious = nPrevious;
+            seen.found = Locate(host, checks, shot);
+            seen.nItemTop = nExpected >= 0 ? host.ItemRect(nExpected).top : 0;
+            seen.nPreviousTop = nPrevious >= 0 ? host.ItemRect(nPrevious).top : 0;
+            checks.seen.push_back(seen);
+            checks.previous = shot;
+        }
+
+        // The checks' verdicts as rows: the indicator's offset from its item's top that the
+        // variant shows most often is its place; an operation is right when the indicator stands
+        // there for the position it should show (or is absent when none should show), and lags
+        // when it stands where the previous operation's position was.
+        void RowChecks(const std::string& strName, const Checks& checks)
+        {
+            std::map<int, int> offsets, rows;
+            for (const Checks::Seen& s : checks.seen)
+            {
+                if (s.nExpected >= 0 && s.found.bFound)
+                {
+                    ++offsets[s.found.nTop - s.nItemTop];
+                    ++rows[s.found.nRows];
+                }
+            }
+            auto mode = [](const std::map<int, int>& counts) {
+                int nBest = 0, nCount = -1;
+                for (const auto& entry : counts)
+                {
+                    if (entry.second > nCount)
+                    {
+                        nBest = entry.first;
+                        nCount = entry.second;
+                    }
+                }
+                return nBest;
+            };
+            const int nOffset = mode(offsets);
+            Row("check", strName, "indicator_offset", nOffset);
+            Row("check", strName, "indicator_rows", mode(rows));
+            std::map<std::string, int> checked, right, lagging;
+            for (const Checks::Seen& s : checks.seen)
+            {
+                ++checked[s.strKind];
+                ++checked["all"];
+                bool bRight;
+                if (s.nExpected < 0)
+                    bRight = !s.found.bFound;
+                else
+                    bRight = s.found.bFound && s.found.nTop - s.nItemTop == nOffset;
+                const bool bLags = !bRight && s.nExpected != s.nPrevious &&
+                                   (s.nPrevious < 0 ? !s.found.bFound : s.found.bFound && s.found.nTop - s.nPreviousTop == nOffset);
+                right[s.strKind] += bRight;
+                right["all"] += bRight;
+                lagging[s.strKind] += bLags;
+                lagging["all"] += bLags;
+            }
+            for (const auto& entry : checked)
+            {
+                Row("check", strName, entry.first + ".checked", entry.second);
+                Row("check", strName, entry.first + ".right", right[entry.first]);
+                Row("check", strName, entry.first + ".lagging", lagging[entry.first]);
+            }
+            for (const auto& entry : checks.pixelsList)
+            {
+                RowSample("drag", strName, entry.first + ".pixels_list", entry.second);
+                RowSample("drag", strName, entry.first + ".pixels_dialog", checks.pixelsDialog.at(entry.first));
+            }
+        }
+
         // A gesture: press on item 2, a first move in it just past the drag rectangle (the drag
         // starts), then for each item from 3 to 10 a move onto its top (the drop position
         // changes) and two more within it (it stays), and the drop in the middle of item 10.
-        // The list stays at the top.
-        void Gesture(Host& host, bool bCapture, std::map<std::string, OpStats>& stats, OpStats* pGesture)
+        // The list stays at the top. Each item's three moves make up a row; all of it, the
+        // gesture. pChecks: capture and check after every operation.
+        void Gesture(Host& host, std::map<std::string, OpStats>* pStats, Checks* pChecks)
         {
             host.Activate();
-            OpResult total;
-            auto add = [&](const char* pszKind, const OpResult& r) {
-                stats[pszKind].Add(r);
-                total.nPaint += r.nPaint;
-                total.nErase += r.nErase;
-                total.nDialogPaint += r.nDialogPaint;
-                total.nDialogErase += r.nDialogErase;
-                total.wallUs += r.wallUs;
-                total.cpuUs += r.cpuUs;
+            const int nOwn = ShowsAtOwnItem(host.dlg.m_variant) ? nGestureFrom : -1;
+            if (pChecks != NULL)
+            {
+                if (pChecks->reference.pixels.empty())
+                    pChecks->reference = Capture(host.dlg.m_hWnd);
+                pChecks->previous = Capture(host.dlg.m_hWnd);
+            }
+            OpResult total, row;
+            int nShown = -1;
+            auto add = [&](const char* pszKind, const OpResult& r, int nExpected) {
+                if (pStats != NULL)
+                    (*pStats)[pszKind].Add(r);
+                for (OpResult* p : { &total, &row })
+                {
+                    p->cost += r.cost;
+                    p->nPaint += r.nPaint;
+                    p->nErase += r.nErase;
+                    p->nDialogPaint += r.nDialogPaint;
+                    p->nDialogErase += r.nDialogErase;
+                }
+                if (pChecks != NULL)
+                    Check(host, *pChecks, pszKind, nExpected, nShown);
+                nShown = nExpected;
             };
-            add("press", Op(host, WM_LBUTTONDOWN, host.Mid(nGestureFrom), bCapture));
-            add("start", Op(host, WM_MOUSEMOVE, host.Start(nGestureFrom), bCapture));
+            add("press", Op(host, WM_LBUTTONDOWN, host.Mid(nGestureFrom)), -1);
+            add("start", Op(host, WM_MOUSEMOVE, host.Start(nGestureFrom)), nOwn);
             for (int n = nGestureFrom + 1; n <= nGestureTo; ++n)
             {
-                add("change", Op(host, WM_MOUSEMOVE, host.Top(n), bCapture));
-                add("same", Op(host, WM_MOUSEMOVE, host.Mid(n), bCapture));
-                add("same", Op(host, WM_MOUSEMOVE, host.Bottom(n), bCapture));
+                row = OpResult();
+                add("change", Op(host, WM_MOUSEMOVE, host.Top(n)), n);
+                add("same", Op(host, WM_MOUSEMOVE, host.Mid(n)), n);
+                add("same", Op(host, WM_MOUSEMOVE, host.Bottom(n)), n);
+                if (pStats != NULL)
+                    (*pStats)["row"].Add(row);
             }
-            add("drop", Op(host, WM_LBUTTONUP, host.Mid(nGestureTo), bCapture));
-            if (pGesture != NULL)
-                pGesture->Add(total);
+            add("drop", Op(host, WM_LBUTTONUP, host.Mid(nGestureTo)), -1);
+            if (pStats != NULL)
+                (*pStats)["gesture"].Add(total);
             PumpFor(5);
         }
 
@@ -148,32 +278,34 @@ namespace bench
                       Pump();
                   } },
             };
-            const int nSamples = 200;
+            const int nSamples = 100;
             Row("method", "baseline", "samples", nSamples);
-            std::vector<std::vector<double>> wall(pieces.size()), cpu(pieces.size());
-            CThreadClock& clock = CpuClock();
-            for (int nRound = -20; nRound < nSamples; ++nRound)
+            std::vector<CCostSample> costs(pieces.size());
+            CMeter& meter = Meter();
+            for (int nRound = -10; nRound < nSamples; ++nRound)
             {
                 for (size_t i = 0; i < pieces.size(); ++i)
                 {
-                    const double dCpu0 = clock.Read();
-                    const double dWall0 = NowUs();
+                    meter.Begin();
                     pieces[i].work();
-                    const double dWall1 = NowUs();
-                    const double dCpu = clock.Between(dCpu0, clock.Read());
+                    Cost cost = meter.End();
                     if (nRound < 0)
                         continue;
-                    wall[i].push_back((dWall1 - dWall0) / pieces[i].nTimes);
-                    cpu[i].push_back(dCpu / pieces[i].nTimes);
+                    const double dTimes = pieces[i].nTimes;
+                    cost.wallUs /= dTimes;
+                    cost.threadUs /= dTimes;
+                    cost.serverUs /= dTimes;
+                    cost.xUs /= dTimes;
+                    cost.desktopUs /= dTimes;
+                    costs[i].Add(cost);
                 }
             }
             for (size_t i = 0; i < pieces.size(); ++i)
-            {
-                RowSample("baseline", pieces[i].pszName, "wall_us", wall[i]);
-                RowSample("baseline", pieces[i].pszName, "cpu_us", cpu[i]);
-            }
+                costs[i].Rows("baseline", pieces[i].pszName, "");
         }
     }
+
+    using namespace drag_section;
 
     void BenchDrag()
     {
@@ -181,11 +313,13 @@ namespace bench
 
         const int nWarmUp = 3;
         const int nTimed = 40;
-        const int nCaptured = 4;
-        const Variant variants[] = { kControl, kDragList, kNaive };
+        // A capture costs tens of milliseconds here: every gesture of the warm-up and every
+        // this many rounds of the timed ones are checked.
+        const int nCheckEvery = 8;
+        const int nVariants = 3;
+        const Variant variants[nVariants] = { kControl, kDragList, kNaive };
         std::vector<std::unique_ptr<Host>> hosts;
-        hosts.reserve(3);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < nVariants; ++i)
             hosts.emplace_back(new Host(variants[i], 50, i));
         {
             const RECT rc = hosts[0]->Client();
@@ -197,58 +331,45 @@ namespace bench
             Row("method", "drag", "gesture_from", nGestureFrom);
             Row("method", "drag", "gesture_to", nGestureTo);
             Row("method", "drag", "warm_up_gestures", nWarmUp);
-            Row("method", "drag", "captured_gestures", nCaptured);
+            Row("method", "drag", "checked_gestures", nWarmUp + (nTimed + nCheckEvery - 1) / nCheckEvery);
         }
 
-        std::map<std::string, OpStats> timed[3], captured[3];
-        OpStats gestures[3];
+        std::map<std::string, OpStats> timed[nVariants];
+        Checks checks[nVariants];
         for (int nRound = 0; nRound < nWarmUp; ++nRound)
         {
-            for (size_t i = 0; i < 3; ++i)
-            {
-                std::map<std::string, OpStats> unused;
-                Gesture(*hosts[i], false, unused, NULL);
-            }
+            for (int i = 0; i < nVariants; ++i)
+                Gesture(*hosts[static_cast<size_t>(i)], NULL, &checks[i]);
         }
         const double dCpuPass0 = ThreadTimesUs();
         const double dClockPass0 = CpuClock().Read();
         for (int nRound = 0; nRound < nTimed; ++nRound)
         {
-            for (size_t i = 0; i < 3; ++i)
-                Gesture(*hosts[i], false, timed[i], &gestures[i]);
+            // A B C, B C A, C A B, ...: no variant always follows the same one.
+            for (int k = 0; k < nVariants; ++k)
+            {
+                const int i = (nRound + k) % nVariants;
+                Gesture(*hosts[static_cast<size_t>(i)], &timed[i], nRound % nCheckEvery == 0 ? &checks[i] : NULL);
+            }
         }
         // The whole timed pass by both clocks: a check of the fine one.
         Row("clock", "pass", "threadtimes_ms", (ThreadTimesUs() - dCpuPass0) / 1000);
         Row("clock", "pass", "schedstat_ms", (CpuClock().Read() - dClockPass0) / 1000);
-        for (int nRound = 0; nRound < nCaptured; ++nRound)
-        {
-            for (size_t i = 0; i < 3; ++i)
-                Gesture(*hosts[i], true, captured[i], NULL);
-        }
 
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < nVariants; ++i)
         {
             const std::string strName = VariantName(variants[i]);
             for (const auto& entry : timed[i])
             {
                 const std::string& strKind = entry.first;
                 const OpStats& s = entry.second;
-                RowSample("drag", strName, strKind + ".wall_us", s.wall);
-                RowSample("drag", strName, strKind + ".cpu_us", s.cpu);
+                s.cost.Rows("drag", strName, strKind + ".");
                 Row("drag", strName, strKind + ".paint_mean", Mean(s.paint));
                 Row("drag", strName, strKind + ".erase_mean", Mean(s.erase));
                 Row("drag", strName, strKind + ".dialog_paint_mean", Mean(s.dialogPaint));
-                const OpStats& c = captured[i][strKind];
-                RowSample("drag", strName, strKind + ".pixels_list", c.pixelsList);
-                RowSample("drag", strName, strKind + ".pixels_dialog", c.pixelsDialog);
             }
-            const OpStats& g = gestures[i];
-            Row("drag", strName, "gesture.count", static_cast<double>(g.paint.size()));
-            Row("drag", strName, "gesture.paint_mean", Mean(g.paint));
-            Row("drag", strName, "gesture.erase_mean", Mean(g.erase));
-            Row("drag", strName, "gesture.dialog_paint_mean", Mean(g.dialogPaint));
-            RowSample("drag", strName, "gesture.cpu_us", g.cpu);
-            RowSample("drag", strName, "gesture.wall_us", g.wall);
+            Row("drag", strName, "gesture.count", static_cast<double>(timed[i]["gesture"].paint.size()));
+            RowChecks(strName, checks[i]);
         }
     }
 }

@@ -1,8 +1,12 @@
-// Growth with the number of items: the drop, the three variants taking turns drop by drop; and
-// the control's auto-scroll step, taking turns with the plain list box's own one-line scroll.
+// Growth with the number of items: the drag's moves and the drop, the three variants taking turns
+// gesture by gesture and the sizes taking turns round by round, in orders that turn every round;
+// and the control's auto-scroll step, taking turns with the plain list box's own one-line scroll,
+// the sizes taking turns a few steps at a time. Every size's lists exist from the start, so that
+// a change of the machine's load falls on all sizes alike.
 #include "sections.h"
 #include "../instruments/operation.h"
 #include "../support/clock.h"
+#include "../support/meter.h"
 #include "../support/output.h"
 #include "../support/pump.h"
 #include "resource.h"
@@ -15,169 +19,240 @@ namespace bench
 {
     namespace
     {
+        const int sizes[] = { 50, 1000, 10000, 30000, 100000 };
+        const int nSizes = static_cast<int>(sizeof(sizes) / sizeof(sizes[0]));
+        const int nVariants = 3;
         const int nDrops = 40;
-        // Steps timed from the top of the list, and again from this far before its end.
-        const int nStepsFromTop = 300;
-        const int nStepsBeforeEnd = 150;
+        // Steps timed from the top of the list, and again from this far before its end, this
+        // many at a time for one size before the next size's turn.
+        const int nStepsFromTop = 120;
+        const int nStepsBeforeEnd = 60;
+        const int nStepsPerTurn = 10;
 
         struct StepSamples
         {
-            std::vector<double> scrollWall, scrollCpu;   // the list scrolled (and the marker moved)
-            std::vector<double> markerWall, markerCpu;   // the list at its end: the marker alone
-            std::vector<double> plainWall, plainCpu;     // LB_SETTOPINDEX + 1 on the plain list
+            CCostSample scroll;   // the list scrolled (and the marker moved)
+            CCostSample marker;   // the list at its end: the marker alone
+            CCostSample plain;    // LB_SETTOPINDEX + 1 on the plain list
         };
 
-        void Drops(Host* hosts[3], const std::string& strSize)
+        // One size: its four lists and what is measured on them.
+        struct Size
         {
-            std::vector<double> wall[3], cpu[3];
-            for (int nRound = -1; nRound < nDrops; ++nRound)   // the first is a warm-up
-            {
-                for (int i = 0; i < 3; ++i)
-                {
-                    Host& host = *hosts[i];
-                    host.Activate();
-                    Op(host, WM_LBUTTONDOWN, host.Mid(nGestureFrom));
-                    Op(host, WM_MOUSEMOVE, host.Start(nGestureFrom));
-                    Op(host, WM_MOUSEMOVE, host.Top(nGestureTo));
-                    Op(host, WM_MOUSEMOVE, host.Mid(nGestureTo));
-                    const OpResult r = Op(host, WM_LBUTTONUP, host.Mid(nGestureTo));
-                    if (nRound < 0)
-                        continue;
-                    wall[i].push_back(r.wallUs);
-                    cpu[i].push_back(r.cpuUs);
-                }
-            }
-            for (int i = 0; i < 3; ++i)
-            {
-                const std::string strSubject = std::string(VariantName(hosts[i]->dlg.m_variant)) + "." + strSize;
-                RowSample("growth_drop", strSubject, "wall_us", wall[i]);
-                RowSample("growth_drop", strSubject, "cpu_us", cpu[i]);
-            }
+            int nItems = 0;
+            std::unique_ptr<Host> hosts[nVariants];   // control, drag list, naive
+            std::unique_ptr<Host> plain;
+            CCostSample change[nVariants], same[nVariants], drop[nVariants];
+            StepSamples steps;
+            int nStepped = 0;      // steps from the top so far
+            bool bNearEnd = false;   // the steps before the end have begun
+            bool bDone = false;
+            int nRealTicks = 0;
+        };
+
+        // Raises a dialog above the others without activating it, repainted.
+        void Raise(Host& host)
+        {
+            ::SetWindowPos(host.dlg.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            ::UpdateWindow(host.dlg.m_hWnd);
+            Pump();
+        }
+
+        // A short drag: press on row 2, the drag started, onto row 3 and within it, onto row 10
+        // and within it, the drop there.
+        void Drop(Size& size, int i, bool bRecord)
+        {
+            Host& host = *size.hosts[i];
+            host.Activate();
+            Op(host, WM_LBUTTONDOWN, host.Mid(nGestureFrom));
+            Op(host, WM_MOUSEMOVE, host.Start(nGestureFrom));
+            const OpResult change1 = Op(host, WM_MOUSEMOVE, host.Top(nGestureFrom + 1));
+            const OpResult same1 = Op(host, WM_MOUSEMOVE, host.Mid(nGestureFrom + 1));
+            const OpResult change2 = Op(host, WM_MOUSEMOVE, host.Top(nGestureTo));
+            const OpResult same2 = Op(host, WM_MOUSEMOVE, host.Mid(nGestureTo));
+            const OpResult drop = Op(host, WM_LBUTTONUP, host.Mid(nGestureTo));
+            if (!bRecord)
+                return;
+            size.change[i].Add(change1.cost);
+            size.change[i].Add(change2.cost);
+            size.same[i].Add(same1.cost);
+            size.same[i].Add(same2.cost);
+            size.drop[i].Add(drop.cost);
         }
 
         // The plain list's one-line scroll; it starts again from nRestart at its end.
         void PlainStep(Host& plain, int nRestart, StepSamples& s)
         {
             const int nTop = plain.TopIndex();
-            CThreadClock& clock = CpuClock();
-            const double dCpu0 = clock.Read();
-            const double dWall0 = NowUs();
+            CMeter& meter = Meter();
+            meter.Begin();
             ::SendMessageA(plain.hList, LB_SETTOPINDEX, static_cast<WPARAM>(nTop + 1), 0);
             ::UpdateWindow(plain.hList);
             Pump();
-            const double dWall1 = NowUs();
-            const double dCpu = clock.Between(dCpu0, clock.Read());
+            const Cost cost = meter.End();
             if (plain.TopIndex() == nTop)
             {
                 plain.SetTopIndex(nRestart);
                 return;
             }
-            s.plainWall.push_back(dWall1 - dWall0);
-            s.plainCpu.push_back(dCpu);
+            s.plain.Add(cost);
         }
 
         // Steps of the control sent as WM_TIMER IDT_SCROLL_DOWN, at most nMax, each followed by
         // one step of the plain list; false once a step moved nothing (the carry has ended).
         bool Steps(Host& control, Host& plain, int nPlainRestart, int nMax, StepSamples& s)
         {
-            const CBenchListBox& list = control.dlg.m_wndList;
-            CThreadClock& clock = CpuClock();
+            CBenchListBox& list = control.dlg.m_wndList;
+            CMeter& meter = Meter();
             for (int n = 0; n < nMax; ++n)
             {
                 const int nTop = control.TopIndex();
                 const int nDrop = list.DropIndex();
-                const double dCpu0 = clock.Read();
-                const double dWall0 = NowUs();
+                meter.Begin();
                 ::SendMessageA(control.hList, WM_TIMER, IDT_SCROLL_DOWN, 0);
                 Pump();
-                const double dWall1 = NowUs();
-                const double dCpu = clock.Between(dCpu0, clock.Read());
+                const Cost cost = meter.End();
                 if (control.TopIndex() != nTop)
-                {
-                    s.scrollWall.push_back(dWall1 - dWall0);
-                    s.scrollCpu.push_back(dCpu);
-                }
-                // cppcheck-suppress knownConditionTrueFalse ; the WM_TIMER sent above moves the drop position
+                    s.scroll.Add(cost);
                 else if (list.DropIndex() != nDrop)
-                {
-                    s.markerWall.push_back(dWall1 - dWall0);
-                    s.markerCpu.push_back(dCpu);
-                }
+                    s.marker.Add(cost);
                 else
-                {
                     return false;
-                }
                 PlainStep(plain, nPlainRestart, s);
             }
             return true;
         }
 
-        // The control's steps during a drag with the pointer just below the list: from the top,
-        // and again from shortly before the end, where the last steps move the marker alone.
-        // The real timer's ticks are taken off the queue meanwhile, so that every step is one
-        // the bench sent and timed.
-        void ScrollSteps(Host& control, Host& plain, const std::string& strSize)
+        // The last top index of a size's list, and whether its steps go from the top and again
+        // from shortly before the end (a long list) or from the top to the end (a short one).
+        int LastTop(const Size& size)
         {
-            StepSamples s;
+            const Host& control = *size.hosts[0];
             const int nVisible = control.Client().bottom / std::max(1, control.ItemHeight());
-            const int nLastTop = std::max(0, control.Count() - nVisible);
-            control.SetTopIndex(0);
-            plain.SetTopIndex(0);
+            return std::max(0, control.Count() - nVisible);
+        }
+        bool IsLong(const Size& size) { return LastTop(size) > nStepsFromTop + nStepsBeforeEnd; }
+
+        // One turn of a size's auto-scroll steps: a drag begun on the list's second visible row,
+        // the pointer just below the list (the timer is armed and a first step taken, untimed),
+        // nStepsPerTurn steps sent and timed with the real timer's ticks taken off the queue,
+        // and the drag ended by a release outside (the list stays where it scrolled).
+        void StepTurn(Size& size)
+        {
+            Host& control = *size.hosts[0];
+            Host& plain = *size.plain;
+            const int nLastTop = LastTop(size);
+            const bool bLong = IsLong(size);
+            if (size.nStepped == 0 && !size.bNearEnd)
+            {
+                control.SetTopIndex(0);
+                plain.SetTopIndex(0);
+            }
+            if (bLong && !size.bNearEnd && size.nStepped >= nStepsFromTop)
+            {
+                // Shortly before the end: the list scrolled there, and the steps go on to the
+                // end, where the last ones move the marker alone.
+                size.bNearEnd = true;
+                control.SetTopIndex(nLastTop - nStepsBeforeEnd);
+                plain.SetTopIndex(nLastTop - nStepsBeforeEnd);
+            }
             control.Activate();
-            Op(control, WM_LBUTTONDOWN, control.Mid(nGestureFrom));
-            Op(control, WM_MOUSEMOVE, control.Start(nGestureFrom));
-            int nRealTicks = 0;
+            Raise(plain);
+            const int nTop = control.TopIndex();
+            Op(control, WM_LBUTTONDOWN, control.Mid(nTop + 1));
+            Op(control, WM_MOUSEMOVE, control.Start(nTop + 1));
             g_pumpFilter = [&](const MSG& msg) {
                 const bool bTick = msg.message == WM_TIMER && msg.hwnd == control.hList &&
                                    (msg.wParam == IDT_SCROLL_DOWN || msg.wParam == IDT_SCROLL_UP);
-                nRealTicks += bTick;
+                size.nRealTicks += bTick;
                 return bTick;
             };
-            // Just below the bottom edge: the timer is armed and the first step taken.
             Op(control, WM_MOUSEMOVE, control.Below(0));
-            const bool bLong = nLastTop > nStepsFromTop + nStepsBeforeEnd;
-            if (Steps(control, plain, 0, bLong ? nStepsFromTop : control.Count() + 100, s) && bLong)
-            {
-                // Shortly before the end: the list scrolled there, the pointer onto its top
-                // row (the drop position follows it, so that the last steps move the marker
-                // alone as in a carry from the top), then below the list again.
-                const int nTop = nLastTop - nStepsBeforeEnd;
-                control.SetTopIndex(nTop);
-                plain.SetTopIndex(nTop);
-                Op(control, WM_MOUSEMOVE, control.Mid(nTop));
-                Op(control, WM_MOUSEMOVE, control.Below(0));
-                Steps(control, plain, nTop, control.Count(), s);
-            }
+            const int nRestart = size.bNearEnd ? nLastTop - nStepsBeforeEnd : 0;
+            // With the list at its end the marker walks to the end position in this turn: a
+            // drag begun anew would set it back each time.
+            const int nMax = control.TopIndex() >= nLastTop ? control.Count() + 1 : nStepsPerTurn;
+            const bool bMore = Steps(control, plain, nRestart, nMax, size.steps);
+            if (!size.bNearEnd)
+                size.nStepped += nStepsPerTurn;
+            // A short list that reached its end starts again from the top, so that it keeps
+            // taking turns with the long ones until they are done.
+            if (!bMore && bLong)
+                size.bDone = true;
+            else if (!bMore)
+                size.nStepped = 0;
             g_pumpFilter = nullptr;
             Op(control, WM_LBUTTONUP, POINT{ control.Client().right + 40, 10 });
-            PumpFor(20);
-
-            const std::string strControl = "control." + strSize;
-            Row("growth_scroll", strControl, "end_top", control.TopIndex());
-            Row("growth_scroll", strControl, "real_ticks_removed", nRealTicks);
-            RowSample("growth_scroll", strControl, "scroll_wall_us", s.scrollWall);
-            RowSample("growth_scroll", strControl, "scroll_cpu_us", s.scrollCpu);
-            RowSample("growth_scroll", strControl, "marker_wall_us", s.markerWall);
-            RowSample("growth_scroll", strControl, "marker_cpu_us", s.markerCpu);
-            RowSample("growth_scroll", "plain." + strSize, "scroll_wall_us", s.plainWall);
-            RowSample("growth_scroll", "plain." + strSize, "scroll_cpu_us", s.plainCpu);
+            PumpFor(5);
         }
     }
 
     void BenchGrowth()
     {
+        Row("method", "growth", "drops", nDrops);
         Row("method", "growth", "steps_from_top", nStepsFromTop);
         Row("method", "growth", "steps_before_end", nStepsBeforeEnd);
-        for (int nItems : { 50, 1000, 10000, 30000 })
+        Row("method", "growth", "steps_per_turn", nStepsPerTurn);
+        std::vector<Size> all(static_cast<size_t>(nSizes));
+        const Variant variants[nVariants] = { kControl, kDragList, kNaive };
+        for (int k = 0; k < nSizes; ++k)
         {
-            const std::string strSize = std::to_string(nItems);
-            std::unique_ptr<Host> control(new Host(kControl, nItems, 0));
-            std::unique_ptr<Host> dragList(new Host(kDragList, nItems, 1));
-            std::unique_ptr<Host> naive(new Host(kNaive, nItems, 2));
-            std::unique_ptr<Host> plain(new Host(kPlain, nItems, 3));
-            Host* hosts[3] = { control.get(), dragList.get(), naive.get() };
-            Drops(hosts, strSize);
-            ScrollSteps(*control, *plain, strSize);
+            Size& size = all[static_cast<size_t>(k)];
+            size.nItems = sizes[k];
+            Row("method", "growth", "size" + std::to_string(k), size.nItems);
+            // Twenty dialogs at once are more than the recorders' table holds: no variant here
+            // has recorders under it (the paint counts are the drag section's).
+            for (int i = 0; i < nVariants; ++i)
+                size.hosts[i].reset(new Host(variants[i], size.nItems, i, false));
+            size.plain.reset(new Host(kPlain, size.nItems, 3, false));
+        }
+
+        // The drops: sizes and variants in turns, the orders turning every round; the first
+        // round is a warm-up.
+        for (int nRound = -1; nRound < nDrops; ++nRound)
+        {
+            const int nTurn = nRound + 1;
+            for (int k = 0; k < nSizes; ++k)
+            {
+                Size& size = all[static_cast<size_t>((k + nTurn) % nSizes)];
+                for (int j = 0; j < nVariants; ++j)
+                    Drop(size, (j + nTurn) % nVariants, nRound >= 0);
+            }
+        }
+
+        // The auto-scroll steps, the sizes in turns until each long one has reached its end
+        // (a short one goes round again meanwhile).
+        for (int nTurn = 0;; ++nTurn)
+        {
+            bool bLongLeft = false;
+            for (const Size& size : all)
+                bLongLeft = bLongLeft || (!size.bDone && IsLong(size));
+            if (!bLongLeft)
+                break;
+            for (int k = 0; k < nSizes; ++k)
+            {
+                Size& size = all[static_cast<size_t>((k + nTurn) % nSizes)];
+                if (!size.bDone)
+                    StepTurn(size);
+            }
+        }
+
+        for (const Size& size : all)
+        {
+            const std::string strSize = std::to_string(size.nItems);
+            for (int i = 0; i < nVariants; ++i)
+            {
+                const std::string strSubject = std::string(VariantName(variants[i])) + "." + strSize;
+                size.drop[i].Rows("growth_drop", strSubject, "");
+                size.change[i].Rows("growth_move", strSubject, "change.");
+                size.same[i].Rows("growth_move", strSubject, "same.");
+            }
+            const std::string strControl = "control." + strSize;
+            Row("growth_scroll", strControl, "end_top", size.hosts[0]->TopIndex());
+            Row("growth_scroll", strControl, "real_ticks_removed", size.nRealTicks);
+            size.steps.scroll.Rows("growth_scroll", strControl, "scroll_");
+            size.steps.marker.Rows("growth_scroll", strControl, "marker_");
+            size.steps.plain.Rows("growth_scroll", "plain." + strSize, "scroll_");
         }
     }
 }

@@ -5,8 +5,13 @@ namespace bench
 {
     // The drag per operation (with the platform's pieces under it, "baseline" rows).
     void BenchDrag();
-    // The drop and the auto-scroll step with 50 ... 30,000 items.
+    // The drag's moves, the drop and the auto-scroll step with 50 ... 100,000 items.
     void BenchGrowth();
+    // Transfers between partner lists: the marker over the partner, the give, the partner's
+    // auto-scroll.
+    void BenchPartners();
+    // Handles and memory over 10,000 gestures, cancelled ones included.
+    void BenchLeaks();
     // Auto-scroll in real time: step rate and period per band with the pointer held, moving
     // inside a band and moving across bands, beside the law and the platform's timers.
     void BenchAutoScroll();

@@ -109,16 +109,19 @@ namespace bench
                                 OPEN_EXISTING, 0, NULL);
         if (m_hStat == INVALID_HANDLE_VALUE)
             return false;
-        // The clock must be this thread's: it advances by about what a busy loop measured
-        // with the performance counter takes.
-        const double dCpu0 = ReadSchedUs();
+        // The clock must be this thread's: over a busy loop, its time on the CPU and its time
+        // waiting for one (a loaded machine) add up to about what the performance counter
+        // measured.
+        double dWait0 = 0, dWait1 = 0;
+        const double dCpu0 = ReadSchedUs(&dWait0);
         const double dWall0 = NowUs();
         volatile unsigned nSpin = 0;
         while (NowUs() - dWall0 < 30000)
             nSpin = nSpin + 1;
-        const double dCpu = ReadSchedUs() - dCpu0;
+        const double dCpu = ReadSchedUs(&dWait1) - dCpu0;
         const double dWall = NowUs() - dWall0;
-        if (dCpu < 0.7 * dWall || dCpu > 1.3 * dWall)
+        const double dBusy = dCpu + (dWait1 - dWait0);
+        if (dCpu <= 0 || dBusy < 0.7 * dWall || dBusy > 1.3 * dWall)
         {
             ::CloseHandle(m_hStat);
             m_hStat = INVALID_HANDLE_VALUE;
@@ -141,7 +144,7 @@ namespace bench
         return d > 0 ? d : 0;
     }
 
-    double CThreadClock::ReadSchedUs()
+    double CThreadClock::ReadSchedUs(double* pdWaitUs)
     {
         char buf[128];
         DWORD nRead = 0;
@@ -149,7 +152,12 @@ namespace bench
         if (!::ReadFile(m_hStat, buf, sizeof(buf) - 1, &nRead, &ov))
             return 0;
         buf[nRead] = '\0';
-        return static_cast<double>(std::strtoull(buf, NULL, 10)) / 1000.0;
+        // "time on the CPU, time waiting on a run queue, time slices", in nanoseconds.
+        char* pEnd = NULL;
+        const double dRun = static_cast<double>(std::strtoull(buf, &pEnd, 10)) / 1000.0;
+        if (pdWaitUs != NULL)
+            *pdWaitUs = static_cast<double>(std::strtoull(pEnd, NULL, 10)) / 1000.0;
+        return dRun;
     }
 
     CThreadClock& CpuClock()

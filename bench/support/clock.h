@@ -39,7 +39,8 @@ namespace bench
         double Between(double dFrom, double dTo) const;
 
     private:
-        double ReadSchedUs();
+        // The thread's time on the CPU; its time waiting for one into pdWaitUs.
+        double ReadSchedUs(double* pdWaitUs = NULL);
 
         HANDLE m_hStat = INVALID_HANDLE_VALUE;
         double m_dOverheadUs = 0;

@@ -17,6 +17,27 @@ namespace bench
         ::SendInput(1, &input, sizeof(INPUT));
     }
 
+    namespace
+    {
+        // Whether Settle and DrainInput take a message off the queue undelivered.
+        bool IsWithheld(const MSG& msg, HWND hList)
+        {
+            return (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) || (msg.message == WM_TIMER && msg.hwnd == hList);
+        }
+    }
+
+    void DrainInput(HWND hList)
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        {
+            if (IsWithheld(msg, hList))
+                continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+
     bool Settle(HWND hList, POINT ptScreen)
     {
         const double dStart = NowUs();

@@ -13,6 +13,10 @@ namespace bench
     // delivered. Returns false if the input never arrived.
     bool Settle(HWND hList, POINT ptScreen);
 
+    // Takes the real input's mouse messages and the list's timer ticks off the queue as Settle
+    // does, and delivers the other messages waiting; does not wait.
+    void DrainInput(HWND hList);
+
     // How many Settle calls gave up.
     extern int g_nUnsettled;
 }
