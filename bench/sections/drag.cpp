@@ -20,7 +20,7 @@
 namespace bench
 {
     // Named rather than anonymous: GCC 12's link-time optimiser fails on these types otherwise.
-    namespace drag_section
+    namespace
     {
         // One kind of operation of a gesture, over every gesture measured.
         struct OpStats
@@ -69,7 +69,7 @@ namespace bench
         // Whether the variant shows its indicator with the pointer on the dragged item itself.
         bool ShowsAtOwnItem(Variant variant) { return variant == kDragList; }
 
-        DWORD PixelOf(COLORREF cr) { return (GetRValue(cr) << 16) | (GetGValue(cr) << 8) | GetBValue(cr); }
+        DWORD PixelOf(COLORREF cr) { return (DWORD{ GetRValue(cr) } << 16) | (DWORD{ GetGValue(cr) } << 8) | DWORD{ GetBValue(cr) }; }
 
         Indicator Locate(Host& host, const Checks& checks, const Snapshot& shot)
         {
@@ -305,7 +305,7 @@ namespace bench
         }
     }
 
-    using namespace drag_section;
+
 
     void BenchDrag()
     {

@@ -22,7 +22,7 @@
 namespace bench
 {
     // Named rather than anonymous: GCC 12's link-time optimiser fails on these types otherwise.
-    namespace partners_section
+    namespace
     {
         const int nRounds = 24;
         const int nCheckEvery = 4;
@@ -35,7 +35,7 @@ namespace bench
             return ptInTo;
         }
 
-        DWORD MarkerPixel() { const COLORREF cr = ::GetSysColor(COLOR_WINDOWTEXT); return (GetRValue(cr) << 16) | (GetGValue(cr) << 8) | GetBValue(cr); }
+        DWORD MarkerPixel() { const COLORREF cr = ::GetSysColor(COLOR_WINDOWTEXT); return (DWORD{ GetRValue(cr) } << 16) | (DWORD{ GetGValue(cr) } << 8) | DWORD{ GetBValue(cr) }; }
 
         struct Samples
         {
@@ -79,7 +79,7 @@ namespace bench
         }
     }
 
-    using namespace partners_section;
+
 
     void BenchPartners()
     {
