@@ -1140,6 +1140,7 @@ void CDragAndDropListBox::GiveItems(const CDraggedItems& items, CDropPartner& ta
     // The news names the items by their places in this list as it was: if the parent has edited
     // the list since (a handler of the partner's news refilled it), those places name other items
     // now, and only the selection change is told.
+    // cppcheck-suppress knownConditionTrueFalse ; the parent's handlers of the partner's news may edit this list
     if (m_nOtherEdits == nEdits)
     {
         m_pGivenData = bGiven ? given.GetData() : NULL;

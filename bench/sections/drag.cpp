@@ -319,6 +319,7 @@ namespace bench
         const int nVariants = 3;
         const Variant variants[nVariants] = { kControl, kDragList, kNaive };
         std::vector<std::unique_ptr<Host>> hosts;
+        hosts.reserve(nVariants);
         for (int i = 0; i < nVariants; ++i)
             hosts.emplace_back(new Host(variants[i], 50, i));
         {
@@ -331,7 +332,9 @@ namespace bench
             Row("method", "drag", "gesture_from", nGestureFrom);
             Row("method", "drag", "gesture_to", nGestureTo);
             Row("method", "drag", "warm_up_gestures", nWarmUp);
-            Row("method", "drag", "checked_gestures", nWarmUp + (nTimed + nCheckEvery - 1) / nCheckEvery);
+            // Every nCheckEvery-th timed gesture is checked, the first included: a whole count.
+            const int nChecked = nWarmUp + (nTimed + nCheckEvery - 1) / nCheckEvery;
+            Row("method", "drag", "checked_gestures", nChecked);
         }
 
         std::map<std::string, OpStats> timed[nVariants];

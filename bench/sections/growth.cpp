@@ -102,7 +102,7 @@ namespace bench
         // one step of the plain list; false once a step moved nothing (the carry has ended).
         bool Steps(Host& control, Host& plain, int nPlainRestart, int nMax, StepSamples& s)
         {
-            CBenchListBox& list = control.dlg.m_wndList;
+            const CBenchListBox& list = control.dlg.m_wndList;
             CMeter& meter = Meter();
             for (int n = 0; n < nMax; ++n)
             {
@@ -114,6 +114,7 @@ namespace bench
                 const Cost cost = meter.End();
                 if (control.TopIndex() != nTop)
                     s.scroll.Add(cost);
+                // cppcheck-suppress knownConditionTrueFalse ; the WM_TIMER sent above moves the drop position
                 else if (list.DropIndex() != nDrop)
                     s.marker.Add(cost);
                 else

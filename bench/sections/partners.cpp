@@ -123,6 +123,7 @@ namespace bench
         for (int nRound = -1; nRound < nRounds; ++nRound)
         {
             const bool bCheck = nRound >= 0 && nRound % nCheckEvery == 0;
+            // cppcheck-suppress unassignedVariable ; the warm-up round's sink, filled through `into`
             Samples warmUp;
             Samples& into = nRound < 0 ? warmUp : s;
             // There and back, and inside each list, in an order that turns every round.

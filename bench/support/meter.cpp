@@ -51,6 +51,7 @@ namespace bench
                 ULONGLONG readings[3];
                 if (!Sample(readings))
                 {
+                    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the page is volatile for the sampler's writes; unmapping reads none of it
                     ::UnmapViewOfFile(const_cast<LONG*>(m_pPage));
                     m_pPage = NULL;
                 }

@@ -332,7 +332,7 @@ namespace hostile
             const int nId = text.compare(0, 5, "Item ") == 0 ? std::atoi(text.c_str() + 5) : -1;
             if (nId < 1 || nId >= nNextId || text != Name(nId))
                 why << "a stranger in the " << ListName(i) << ": \"" << text << "\"; ";
-            else if (data != static_cast<DWORD_PTR>(1000 + nId))
+            else if (data != 1000 + static_cast<DWORD_PTR>(nId))
                 why << "\"" << text << "\" in the " << ListName(i) << " carries the data " << data << "; ";
             ids.push_back(nId);
         }

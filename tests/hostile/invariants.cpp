@@ -874,6 +874,7 @@ namespace hostile
             }
             // A block shows its marker only where the parent was asked and agreed: the place its
             // drag starts on is not asked about.
+            // cppcheck-suppress duplicateCondition ; the block above returns only for a place that moves nothing
             if (bBlock)
                 return AllowedAt(i, nDrop) ? MarkerRectAt(hLists[i], nDrop) : RECT{ 0, 0, 0, 0 };
             return RefusedAt(i, nDrop) ? RECT{ 0, 0, 0, 0 } : MarkerRectAt(hLists[i], nDrop);
