@@ -15,39 +15,16 @@ using namespace testing_support;
 
 namespace
 {
-    class CMultiHostDlg : public CDialog, public NotifyRecord
+    // The two lists under the names the tests use.
+    class CMultiHostDlg : public CTwoListNotifyDlg
     {
     public:
-        CMultiHostDlg() : CDialog(IDD_MULTISELECT_DIALOG) {}
+        CMultiHostDlg() : CTwoListNotifyDlg(IDD_MULTISELECT_DIALOG, IDC_EXTENDED_LEFT, IDC_EXTENDED_RIGHT) {}
 
-        CInspectableListBox m_wndLeft;
-        CInspectableListBox m_wndRight;
-        MessageRecorder leftRecorder;
-        MessageRecorder rightRecorder;
-
-    protected:
-        void DoDataExchange(CDataExchange* pDX) override
-        {
-            leftRecorder.Install(::GetDlgItem(m_hWnd, IDC_EXTENDED_LEFT));
-            rightRecorder.Install(::GetDlgItem(m_hWnd, IDC_EXTENDED_RIGHT));
-            DDX_Control(pDX, IDC_EXTENDED_LEFT, m_wndLeft);
-            DDX_Control(pDX, IDC_EXTENDED_RIGHT, m_wndRight);
-        }
-
-        BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
-        {
-            if (HIWORD(wParam) == LBN_SELCHANGE)
-                OnSelChange(reinterpret_cast<HWND>(lParam));
-            return CDialog::OnCommand(wParam, lParam);
-        }
-
-        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-        {
-            LRESULT lResult = 0;
-            if (message == WM_NOTIFY && HandleNotify(lParam, lResult))
-                return lResult;
-            return CDialog::WindowProc(message, wParam, lParam);
-        }
+        CInspectableListBox& m_wndLeft = m_wndFirst;
+        CInspectableListBox& m_wndRight = m_wndSecond;
+        MessageRecorder& leftRecorder = firstRecorder;
+        MessageRecorder& rightRecorder = secondRecorder;
     };
 
     // A key held down or let go, as the keyboard does it.

@@ -19,39 +19,16 @@ using namespace testing_support;
 
 namespace
 {
-    class CNotifyHostDlg : public CDialog, public NotifyRecord
+    // The two lists under the names the tests use.
+    class CNotifyHostDlg : public CTwoListNotifyDlg
     {
     public:
-        CNotifyHostDlg() : CDialog(IDD_PARTNERS_DIALOG) {}
+        CNotifyHostDlg() : CTwoListNotifyDlg(IDD_PARTNERS_DIALOG, IDC_AVAILABLE_LIST, IDC_SHOWN_LIST) {}
 
-        CInspectableListBox m_wndAvailable;
-        CInspectableListBox m_wndShown;
-        MessageRecorder availableRecorder;
-        MessageRecorder shownRecorder;
-
-    protected:
-        void DoDataExchange(CDataExchange* pDX) override
-        {
-            availableRecorder.Install(::GetDlgItem(m_hWnd, IDC_AVAILABLE_LIST));
-            shownRecorder.Install(::GetDlgItem(m_hWnd, IDC_SHOWN_LIST));
-            DDX_Control(pDX, IDC_AVAILABLE_LIST, m_wndAvailable);
-            DDX_Control(pDX, IDC_SHOWN_LIST, m_wndShown);
-        }
-
-        BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
-        {
-            if (HIWORD(wParam) == LBN_SELCHANGE)
-                OnSelChange(reinterpret_cast<HWND>(lParam));
-            return CDialog::OnCommand(wParam, lParam);
-        }
-
-        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-        {
-            LRESULT lResult = 0;
-            if (message == WM_NOTIFY && HandleNotify(lParam, lResult))
-                return lResult;
-            return CDialog::WindowProc(message, wParam, lParam);
-        }
+        CInspectableListBox& m_wndAvailable = m_wndFirst;
+        CInspectableListBox& m_wndShown = m_wndSecond;
+        MessageRecorder& availableRecorder = firstRecorder;
+        MessageRecorder& shownRecorder = secondRecorder;
     };
 }
 
@@ -360,12 +337,14 @@ TEST_F(NotifyFixture, ARefusedDragStaysAClick)
 TEST_F(NotifyFixture, ARefusedPlaceShowsNoMarkerTheUnavailablePointerAndCancels)
 {
     // Nothing may go in front of item 5 of the left list.
-    int nAsked5 = 0;
+    // The places asked about, in order: a place is asked again only after the pointer was
+    // somewhere else (under Wine a late report of an earlier pointer position can step it back).
+    std::vector<int> asked;
     dlg.answer = [&](const NMDRAGLISTBOX& nm) -> LRESULT {
-        if (nm.hdr.code != DDLN_CANDROP || nm.iTarget != 5)
+        if (nm.hdr.code != DDLN_CANDROP)
             return 0;
-        ++nAsked5;
-        return 1;
+        asked.push_back(nm.iTarget);
+        return nm.iTarget == 5 ? 1 : 0;
     };
     const std::vector<DWORD_PTR> before = DataOf(hAvailable);
     const COLORREF crText = ::GetSysColor(COLOR_WINDOWTEXT);
@@ -384,7 +363,8 @@ TEST_F(NotifyFixture, ARefusedPlaceShowsNoMarkerTheUnavailablePointerAndCancels)
     for (int y = rect5.top + 1; y < rect5.bottom - 1; y += 3)
         RealPointerTo(hAvailable, POINT{ 20, y }, 20);
     EXPECT_EQ(dlg.m_wndAvailable.DropIndex(), 5);
-    EXPECT_EQ(nAsked5, 1);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 5), asked.end()) << "item 5 was not asked about";
+    EXPECT_EQ(std::adjacent_find(asked.begin(), asked.end()), asked.end()) << "a place asked about twice in a row";
     EXPECT_EQ(::GetCursor(), ::LoadCursor(NULL, IDC_NO));
     EXPECT_EQ(DifferencesFromFreshPaint(hAvailable, RECT{}, dlg.availableRecorder, crText, "over refused 5"), "");
     // Released there: nothing moves, the refusal is told.

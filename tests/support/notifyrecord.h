@@ -5,6 +5,7 @@
 #include "afxwin.h"
 #include "DragAndDropListBox.h"
 #include "testing.h"
+#include "listhost.h"
 #include <functional>
 #include <map>
 #include <vector>
@@ -101,4 +102,46 @@ namespace testing_support
             data.push_back(item.data);
         return data;
     }
+
+    // A dialog of two lists, each a CDragAndDropListBox with a recorder under it, whose parent is a
+    // NotifyRecord: the template and the two lists' ids are the test's.
+    class CTwoListNotifyDlg : public CDialog, public NotifyRecord
+    {
+    public:
+        CTwoListNotifyDlg(UINT nIDTemplate, int nFirstId, int nSecondId)
+            : CDialog(nIDTemplate), m_nFirstId(nFirstId), m_nSecondId(nSecondId) {}
+
+        CInspectableListBox m_wndFirst;
+        CInspectableListBox m_wndSecond;
+        MessageRecorder firstRecorder;
+        MessageRecorder secondRecorder;
+
+    protected:
+        void DoDataExchange(CDataExchange* pDX) override
+        {
+            firstRecorder.Install(::GetDlgItem(m_hWnd, m_nFirstId));
+            secondRecorder.Install(::GetDlgItem(m_hWnd, m_nSecondId));
+            DDX_Control(pDX, m_nFirstId, m_wndFirst);
+            DDX_Control(pDX, m_nSecondId, m_wndSecond);
+        }
+
+        BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+        {
+            if (HIWORD(wParam) == LBN_SELCHANGE)
+                OnSelChange(reinterpret_cast<HWND>(lParam));
+            return CDialog::OnCommand(wParam, lParam);
+        }
+
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            LRESULT lResult = 0;
+            if (message == WM_NOTIFY && HandleNotify(lParam, lResult))
+                return lResult;
+            return CDialog::WindowProc(message, wParam, lParam);
+        }
+
+    private:
+        int m_nFirstId;
+        int m_nSecondId;
+    };
 }
