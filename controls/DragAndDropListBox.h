@@ -29,7 +29,7 @@
 // drag are still there.
 //
 // The control is this class and the units it is made of, one job each (all in this folder):
-//   DragSession     the press, the picked item, the drop position, the capture; one reset
+//   DragSession     the press, the picked items, the drop position, the capture; one reset
 //   AutoScroller    the scroll timers and the elapsed-time credit; AutoScrollLaw the rate
 //   DropMarker      the marker's rows, colour, thickness; painting it and taking it away
 //   ItemTransfer    moving items within a list and into a partner, text and data intact
@@ -37,8 +37,13 @@
 //   CallOut         the guard around every call that may run the parent's code
 //   TopLevelWatch   during a drag, the top-level window minimised or hidden
 //   Dpi             the list's DPI and the system's drag rectangle at it
+//   FixedArray      the storage of a block of several items
 // This class routes the window's messages to them, decides what a gesture means (the style
-// policy included) and holds the public interface.
+// policy included) and holds the public interface. Its own members are defined by job too:
+//   DragAndDropListBox.cpp   the message map, the press, drag and drop, the window's messages
+//   KeyboardMoves.cpp        Alt+Up/Down within the list, Alt+Left/Right to a partner
+//   DropTargetSide.cpp       this list under a partner's drag
+//   DragListNotify.cpp       what it tells and asks its parent (DragListNotify.h)
 #pragma once
 #include "afxwin.h"
 #include "AutoScroller.h"

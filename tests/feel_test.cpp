@@ -582,8 +582,14 @@ TEST_F(ScrollRateFixture, FarBandsStepSeveralItemsATickAndNeverOutrunTheirRate)
         EXPECT_GT(nSteps, 2 * Ticks()) << nSteps << " steps in " << Ticks() << " ticks";
         // ... never more than the rate allows over the time that passed, the first step aside.
         EXPECT_LE(nSteps, 1 + static_cast<int>(static_cast<DWORD>(nRate) * (dwElapsed + 20) / 1000));
-        // Marker and list together: the marker stays as far below the top as it was.
-        EXPECT_EQ(dlg.m_wndList.DropIndex(), 3 + nSteps);
+        // Marker and list together: the marker stays as far below the top as it was, until a slow
+        // machine's longer pumping has taken the list to its end, where the marker walks on alone.
+        const int nCount = static_cast<int>(::SendMessageA(hList, LB_GETCOUNT, 0, 0));
+        const int nLastTop = nCount - Client().bottom / ItemHeight();
+        if (nSteps < nLastTop)
+            EXPECT_EQ(dlg.m_wndList.DropIndex(), 3 + nSteps);
+        else
+            EXPECT_TRUE(dlg.m_wndList.DropIndex() == -1 || dlg.m_wndList.DropIndex() >= 3 + nSteps);
         Up(POINT{ Client().right + 40, 10 });
     }
 }

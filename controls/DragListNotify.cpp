@@ -1,0 +1,85 @@
+// CDragAndDropListBox telling its parent: the WM_NOTIFY questions and news of DragListNotify.h,
+// sent by the virtual functions' defaults, and LBN_SELCHANGE as the list box itself sends it.
+#include "DragAndDropListBox.h"
+
+BOOL CDragAndDropListBox::NotifySelChange()
+{
+    // Sent, not posted: the parent's handler has run when this returns.
+    CWnd* pParent = GetParent();
+    if (pParent == NULL)
+        return TRUE;
+    CCallOut callOut(m_callOuts, *this);
+    pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(m_hWnd));
+    return callOut.IsAlive();
+}
+
+LRESULT CDragAndDropListBox::SendDragNotify(UINT nCode, const CDraggedItems& items, CListBox* pDataList, int nDataFirst,
+                                            HWND hwndTarget, int nTarget, UINT uFlags, UINT uReason)
+{
+    // Sent, not posted: the parent's handler has run when this returns.
+    const HWND hParent = ::GetParent(m_hWnd);
+    if (hParent == NULL)
+        return 0;
+    // The items' data as they stand now: in their list before a move, where they went after it.
+    CFixedArray<DWORD_PTR> data;
+    if (!data.SetSize(items.nCount))
+        return 0;
+    NMDRAGLISTBOX nm;
+    ::ZeroMemory(&nm, sizeof(nm));
+    for (int i = 0; i < items.nCount; ++i)
+    {
+        if (nCode == DDLN_GIVEN && m_pGivenData != NULL)
+            data[i] = m_pGivenData[i];
+        else
+            data[i] = pDataList != NULL ? pDataList->GetItemData(nDataFirst < 0 ? items.pnItems[i] : nDataFirst + i) : 0;
+        if (items.pnItems[i] == items.nItem)
+            nm.dwItemData = data[i];
+    }
+    nm.hdr.hwndFrom = m_hWnd;
+    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    nm.hdr.code = nCode;
+    nm.hwndSource = items.pList != NULL ? items.pList->m_hWnd : NULL;
+    nm.iItem = items.nItem;
+    nm.cItems = items.nCount;
+    nm.piItems = items.pnItems;
+    nm.pdwItemData = data.GetData();
+    nm.hwndTarget = hwndTarget;
+    nm.iTarget = nTarget;
+    nm.uFlags = uFlags;
+    nm.uReason = uReason;
+    return ::SendMessage(hParent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+BOOL CDragAndDropListBox::CanBeginDrag(const CDraggedItems& items, UINT uFlags)
+{
+    return SendDragNotify(DDLN_BEGINDRAG, items, this, -1, NULL, -1, uFlags) == 0;
+}
+
+BOOL CDragAndDropListBox::CanDrop(const CDraggedItems& items, int nTarget, UINT uFlags)
+{
+    return SendDragNotify(DDLN_CANDROP, items, items.pList, -1, m_hWnd, nTarget, uFlags) == 0;
+}
+
+void CDragAndDropListBox::OnItemsMoved(const CDraggedItems& items, int nTo, UINT uFlags)
+{
+    SendDragNotify(DDLN_MOVED, items, this, nTo, m_hWnd, nTo, uFlags);
+}
+
+void CDragAndDropListBox::OnItemsTaken(const CDraggedItems& items, int nTo, UINT uFlags)
+{
+    SendDragNotify(DDLN_TAKEN, items, this, nTo, m_hWnd, nTo, uFlags);
+}
+
+void CDragAndDropListBox::OnItemsGiven(const CDraggedItems& items, CListBox* pTarget, int nTo, UINT uFlags)
+{
+    // The items are gone from here; their data travels with them, as it was when they arrived.
+    SendDragNotify(DDLN_GIVEN, items, pTarget, nTo, pTarget != NULL ? pTarget->m_hWnd : NULL, nTo, uFlags);
+}
+
+void CDragAndDropListBox::OnDragCancelled(const CDraggedItems& items, UINT uReason)
+{
+    // A deleted item's index names another item now, or none.
+    const BOOL bIndexesHold = uReason != DDLR_ITEMGONE && (items.nCount == 0 || items.pnItems[items.nCount - 1] < GetCount());
+    SendDragNotify(DDLN_DRAGCANCELLED, items, bIndexesHold ? this : NULL, -1, NULL, -1, 0, uReason);
+}
