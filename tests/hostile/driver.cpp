@@ -68,8 +68,8 @@ namespace hostile
         std::vector<UINT> IdsOf(const DriverConfig& config)
         {
             std::vector<UINT> ids;
-            for (const ListSpec& spec : config.lists)
-                ids.push_back(spec.nId);
+            for (const ListSetup& list : config.lists)
+                ids.push_back(list.nId);
             return ids;
         }
 
@@ -176,7 +176,7 @@ namespace hostile
             }
             ASSERT_EQ(Top(i), static_cast<int>(::SendMessageA(hLists[i], LB_GETTOPINDEX, 0, 0)));
             // A short list has room below its last item, where points are aimed too.
-            if (Spec(i).nItems > 0 && Spec(i).nItems <= 8)
+            if (ListSetupOf(i).nItems > 0 && ListSetupOf(i).nItems <= 8)
             {
                 ASSERT_TRUE(geometry[i].bShort) << "the " << ListName(i) << " leaves no room below its last item";
             }
@@ -213,7 +213,7 @@ namespace hostile
             hLists[i] = dlg.lists[i].m_hWnd;
             ASSERT_NE(hLists[i], static_cast<HWND>(NULL));
             expected[i].clear();
-            for (int n = 0; n < Spec(i).nItems; ++n)
+            for (int n = 0; n < ListSetupOf(i).nItems; ++n)
                 expected[i].push_back(AddItem(i));
             gives[i] = false;
         }
@@ -271,7 +271,7 @@ namespace hostile
         discarded.insert(discarded.end(), before.begin(), before.end());
         ::SendMessageA(hLists[i], LB_RESETCONTENT, 0, 0);
         refilled[i].clear();
-        for (int n = 0; n < Spec(i).nItems; ++n)
+        for (int n = 0; n < ListSetupOf(i).nItems; ++n)
             refilled[i].push_back(AddItem(i));
         bRefilled[i] = true;
         ++stats.nEdits;

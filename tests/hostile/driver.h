@@ -108,7 +108,7 @@ namespace hostile
         std::vector<UINT> handlerCodes;
     };
 
-    struct ListSpec
+    struct ListSetup
     {
         UINT nId;            // the control in the dialog's template
         const char* name;    // for the reports: "list", "left list", ...
@@ -131,7 +131,7 @@ namespace hostile
         const char* name;
         unsigned seed;
         UINT nTemplate;                // the dialog
-        std::vector<ListSpec> lists;   // one or two (kMaxLists)
+        std::vector<ListSetup> lists;   // one or two (kMaxLists)
         Partnership partnership;       // of the first two lists
         bool bFailInserts;             // the list boxes fail some LB_INSERTSTRING (LB_ERR, LB_ERRSPACE)
         Delivery delivery;
@@ -363,8 +363,8 @@ namespace hostile
         void Measure(int i);
 
         int Lists() const { return static_cast<int>(GetParam().lists.size()); }
-        const ListSpec& Spec(int i) const { return GetParam().lists[static_cast<size_t>(i)]; }
-        const char* ListName(int i) const { return i < Lists() ? Spec(i).name : "dialog"; }
+        const ListSetup& ListSetupOf(int i) const { return GetParam().lists[static_cast<size_t>(i)]; }
+        const char* ListName(int i) const { return i < Lists() ? ListSetupOf(i).name : "dialog"; }
         // The other list of two; -1 with one.
         int Other(int i) const { return Lists() == 2 ? 1 - i : -1; }
         int ListOf(HWND hWnd) const;

@@ -245,8 +245,8 @@ namespace hostile
         {
             // Edits keep each list within a few items of its first length.
             const int nCount = Count(e.nList);
-            const int nItems = Spec(e.nList).nItems;
-            const int nSlack = Spec(e.nList).nSlack;
+            const int nItems = ListSetupOf(e.nList).nItems;
+            const int nSlack = ListSetupOf(e.nList).nSlack;
             const unsigned k = Rand(20);
             if (k < 7 && nCount < nItems + nSlack)
             {

@@ -98,7 +98,7 @@ namespace hostile
             const int nByWindow = ListOf(reinterpret_cast<HWND>(c.lParam));
             int nById = -1;
             for (int i = 0; i < Lists(); ++i)
-                nById = LOWORD(c.wParam) == Spec(i).nId ? i : nById;
+                nById = LOWORD(c.wParam) == ListSetupOf(i).nId ? i : nById;
             if (nByWindow == -1 && nById == -1)
                 continue;
             if (nByWindow != nById)
