@@ -122,20 +122,8 @@ protected:
     }
 
     // Mouse input to the left list (the drag's source), at a point of hTarget's client area.
-    void Send(UINT nMsg, UINT nFlags, HWND hOf, POINT pt)
-    {
-        ::MapWindowPoints(hOf, hAvailable, &pt, 1);
-        SendMouse(hAvailable, nMsg, nFlags, pt);
-        PumpMessages();
-    }
-    // Presses item nFrom of the left list and drags it past the drag rectangle.
-    void Pick(int nFrom)
-    {
-        POINT pt = PointInItem(hAvailable, nFrom);
-        Send(WM_LBUTTONDOWN, MK_LBUTTON, hAvailable, pt);
-        pt.x += ::GetSystemMetrics(SM_CXDRAG);
-        Send(WM_MOUSEMOVE, MK_LBUTTON, hAvailable, pt);
-    }
+    void Send(UINT nMsg, UINT nFlags, HWND hOf, POINT pt) { SendMouseAt(hAvailable, nMsg, nFlags, hOf, pt); }
+    void Pick(int nFrom) { PressAndLeaveDragRect(hAvailable, nFrom); }
 
     static int CurSel(HWND hList) { return static_cast<int>(::SendMessageA(hList, LB_GETCURSEL, 0, 0)); }
     static int Count(HWND hList) { return static_cast<int>(::SendMessageA(hList, LB_GETCOUNT, 0, 0)); }

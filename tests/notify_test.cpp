@@ -73,20 +73,8 @@ protected:
     }
 
     // Mouse messages to the left list at a point of hOf's client area, each followed by pumping.
-    void Send(UINT nMsg, UINT nFlags, HWND hOf, POINT pt)
-    {
-        ::MapWindowPoints(hOf, hAvailable, &pt, 1);
-        SendMouse(hAvailable, nMsg, nFlags, pt);
-        PumpMessages();
-    }
-    // Presses item nFrom of the left list and moves past the drag rectangle.
-    void Pick(int nFrom)
-    {
-        POINT pt = PointInItem(hAvailable, nFrom);
-        Send(WM_LBUTTONDOWN, MK_LBUTTON, hAvailable, pt);
-        pt.x += ::GetSystemMetrics(SM_CXDRAG);
-        Send(WM_MOUSEMOVE, MK_LBUTTON, hAvailable, pt);
-    }
+    void Send(UINT nMsg, UINT nFlags, HWND hOf, POINT pt) { SendMouseAt(hAvailable, nMsg, nFlags, hOf, pt); }
+    void Pick(int nFrom) { PressAndLeaveDragRect(hAvailable, nFrom); }
     void MoveOver(HWND hOf, int nItem) { Send(WM_MOUSEMOVE, MK_LBUTTON, hOf, PointInItem(hOf, nItem)); }
     void ReleaseOver(HWND hOf, int nItem) { Send(WM_LBUTTONUP, 0, hOf, PointInItem(hOf, nItem)); }
 

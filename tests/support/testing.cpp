@@ -76,6 +76,21 @@ namespace testing_support
         return ::SendMessage(hWnd, nMsg, nFlags, MAKELPARAM(pt.x, pt.y));
     }
 
+    void SendMouseAt(HWND hList, UINT nMsg, UINT nFlags, HWND hOf, POINT pt)
+    {
+        ::MapWindowPoints(hOf, hList, &pt, 1);
+        SendMouse(hList, nMsg, nFlags, pt);
+        PumpMessages();
+    }
+
+    void PressAndLeaveDragRect(HWND hList, int nIndex)
+    {
+        POINT pt = PointInItem(hList, nIndex);
+        SendMouseAt(hList, WM_LBUTTONDOWN, MK_LBUTTON, hList, pt);
+        pt.x += ::GetSystemMetrics(SM_CXDRAG);
+        SendMouseAt(hList, WM_MOUSEMOVE, MK_LBUTTON, hList, pt);
+    }
+
     void RealPointerTo(HWND hWnd, POINT ptClient, DWORD dwPumpMs)
     {
         POINT pt = ptClient;

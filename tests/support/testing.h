@@ -20,6 +20,10 @@ namespace testing_support
 
     // Sends a mouse message (WM_LBUTTONDOWN, WM_MOUSEMOVE, ...) with the key flags at a client point.
     LRESULT SendMouse(HWND hWnd, UINT nMsg, UINT nFlags, POINT pt);
+    // The same to hList at a client point of hOf (another list, say), then pumps the queue.
+    void SendMouseAt(HWND hList, UINT nMsg, UINT nFlags, HWND hOf, POINT pt);
+    // Presses item nIndex of hList and moves just past the drag rectangle, pumping after each.
+    void PressAndLeaveDragRect(HWND hList, int nIndex);
 
     // Real input, as the X server delivers it under Wine: the pointer moved to a client point of
     // hWnd (absolute, aimed at the pixel), or a button event (MOUSEEVENTF_LEFTDOWN, ...) where the
