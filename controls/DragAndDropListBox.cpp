@@ -455,18 +455,35 @@ BOOL CDragAndDropListBox::IsEndTarget(CPoint point, int nIndex, const CRect& rec
     return bScrolledToEnd && point.y >= rectLast.top + nHeight / 2;
 }
 
+namespace
+{
+    // The system's shared cursors are never destroyed: each is loaded once (loading one is a
+    // search of the system's resources, dearer under Wine than the rest of a move).
+    HCURSOR SystemCursor(BOOL bArrow)
+    {
+        static const HCURSOR hArrow = ::LoadCursor(NULL, IDC_ARROW);
+        static const HCURSOR hNo = ::LoadCursor(NULL, IDC_NO);
+        return bArrow ? hArrow : hNo;
+    }
+
+    void SetCursorIfOther(HCURSOR hCursor)
+    {
+        // Setting the pointer is a call to the display, even for the one it shows already.
+        if (::GetCursor() != hCursor)
+            ::SetCursor(hCursor);
+    }
+}
+
 void CDragAndDropListBox::UpdateDragCursor(BOOL bDrops)
 {
     // With the capture held no WM_SETCURSOR comes: the pointer is set here, on every move.
-    HCURSOR hCursor = ::LoadCursor(NULL, bDrops ? IDC_ARROW : IDC_NO);
-    if (::GetCursor() != hCursor)
-        ::SetCursor(hCursor);
+    SetCursorIfOther(SystemCursor(bDrops));
 }
 
 void CDragAndDropListBox::RestoreCursor()
 {
     HCURSOR hCursor = reinterpret_cast<HCURSOR>(::GetClassLongPtr(m_hWnd, GCLP_HCURSOR));
-    ::SetCursor(hCursor != NULL ? hCursor : ::LoadCursor(NULL, IDC_ARROW));
+    SetCursorIfOther(hCursor != NULL ? hCursor : SystemCursor(TRUE));
 }
 
 BOOL CDragAndDropListBox::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
