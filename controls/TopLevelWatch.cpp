@@ -1,5 +1,46 @@
 #include "TopLevelWatch.h"
 
+namespace
+{
+    // A top-level window whose procedure the watch has taken over.
+    struct CWatched
+    {
+        HWND hWnd;
+        WNDPROC pfnNext;          // the procedure it had before
+        BOOL bUnicode;            // taken over through the wide functions
+        CTopLevelWatch* pWatch;   // NULL: no drag watches it; the procedure passes messages on
+    };
+
+    // A window is taken over once and stays in the table until its procedure is given back or
+    // the window is destroyed; a drag watches one window, so a few entries are all it takes.
+    const int nMaxWatched = 8;
+    CWatched g_watched[nMaxWatched];
+
+    // The entry of a window; of NULL, a free one.
+    CWatched* Find(HWND hWnd)
+    {
+        for (CWatched& watched : g_watched)
+        {
+            if (watched.hWnd == hWnd)
+                return &watched;
+        }
+        return NULL;
+    }
+
+    WNDPROC CurrentProc(HWND hWnd, BOOL bUnicode)
+    {
+        return reinterpret_cast<WNDPROC>(bUnicode ? ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC)
+                                                  : ::GetWindowLongPtrA(hWnd, GWLP_WNDPROC));
+    }
+
+    WNDPROC SetProc(HWND hWnd, BOOL bUnicode, WNDPROC pfn)
+    {
+        const LONG_PTR lNew = reinterpret_cast<LONG_PTR>(pfn);
+        return reinterpret_cast<WNDPROC>(bUnicode ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, lNew)
+                                                  : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, lNew));
+    }
+}
+
 CTopLevelWatch::CTopLevelWatch(CWnd& list)
     : m_list(list), m_hTopLevel(NULL)
 {
@@ -9,32 +50,75 @@ void CTopLevelWatch::Start()
 {
     Stop();
     const HWND hTopLevel = ::GetAncestor(m_list.m_hWnd, GA_ROOT);
-    if (hTopLevel == NULL || hTopLevel == m_list.m_hWnd)
+    if (hTopLevel == NULL || hTopLevel == m_list.m_hWnd ||
+        ::GetWindowThreadProcessId(hTopLevel, NULL) != ::GetCurrentThreadId())
         return;
-    // One subclass per watch: the object is its id, so that two lists of one dialog never share.
-    if (::SetWindowSubclass(hTopLevel, &WatchProc, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this)))
-        m_hTopLevel = hTopLevel;
+    CWatched* pWatched = Find(hTopLevel);
+    if (pWatched == NULL)
+    {
+        // The procedure is replaced through the functions of the window's own character set, so
+        // that its messages reach it unconverted.
+        pWatched = Find(NULL);
+        const BOOL bUnicode = ::IsWindowUnicode(hTopLevel);
+        if (pWatched == NULL)
+            return;
+        const WNDPROC pfnNext = SetProc(hTopLevel, bUnicode, &WatchProc);
+        if (pfnNext == NULL)
+            return;
+        pWatched->hWnd = hTopLevel;
+        pWatched->pfnNext = pfnNext;
+        pWatched->bUnicode = bUnicode;
+        pWatched->pWatch = NULL;
+    }
+    else if (pWatched->pWatch != NULL)
+    {
+        // Another list's drag watches it already.
+        return;
+    }
+    pWatched->pWatch = this;
+    m_hTopLevel = hTopLevel;
 }
 
 void CTopLevelWatch::Stop()
 {
-    if (m_hTopLevel == NULL)
-        return;
-    ::RemoveWindowSubclass(m_hTopLevel, &WatchProc, reinterpret_cast<UINT_PTR>(this));
+    CWatched* pWatched = m_hTopLevel != NULL ? Find(m_hTopLevel) : NULL;
     m_hTopLevel = NULL;
+    if (pWatched == NULL || pWatched->pWatch != this)
+        return;
+    pWatched->pWatch = NULL;
+    // Given back only from the top of the chain: a procedure set over it since then calls it.
+    if (CurrentProc(pWatched->hWnd, pWatched->bUnicode) == &WatchProc)
+    {
+        SetProc(pWatched->hWnd, pWatched->bUnicode, pWatched->pfnNext);
+        pWatched->hWnd = NULL;
+    }
 }
 
-LRESULT CALLBACK CTopLevelWatch::WatchProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                           UINT_PTR /*uIdSubclass*/, DWORD_PTR dwRefData)
+LRESULT CALLBACK CTopLevelWatch::WatchProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CTopLevelWatch* pThis = reinterpret_cast<CTopLevelWatch*>(dwRefData);
+    CWatched* pWatched = Find(hWnd);
+    if (pWatched == NULL)
+        return ::DefWindowProc(hWnd, message, wParam, lParam);
+    const WNDPROC pfnNext = pWatched->pfnNext;
+    const BOOL bUnicode = pWatched->bUnicode;
+    const LRESULT lResult = bUnicode ? ::CallWindowProcW(pfnNext, hWnd, message, wParam, lParam)
+                                     : ::CallWindowProcA(pfnNext, hWnd, message, wParam, lParam);
     if (message == WM_NCDESTROY)
-        pThis->Stop();
-    const LRESULT lResult = ::DefSubclassProc(hWnd, message, wParam, lParam);
+    {
+        // The window has ended: its entry with it, and the watch of a drag still under way.
+        pWatched = Find(hWnd);
+        if (pWatched != NULL && pWatched->pWatch != NULL)
+            pWatched->pWatch->m_hTopLevel = NULL;
+        if (pWatched != NULL)
+            *pWatched = CWatched();
+        return lResult;
+    }
     // Minimised or hidden, by a program or by the user: the window is moved or sized either way.
+    // The entry is looked up again: the message may have ended the drag or its watch.
     if (message == WM_WINDOWPOSCHANGED && (::IsIconic(hWnd) || !::IsWindowVisible(hWnd)))
     {
-        const HWND hList = pThis->m_list.m_hWnd;
+        pWatched = Find(hWnd);
+        const HWND hList = pWatched != NULL && pWatched->pWatch != NULL ? pWatched->pWatch->m_list.m_hWnd : NULL;
         if (hList != NULL && ::GetCapture() == hList)
             ::SendMessage(hList, WM_CANCELMODE, 0, 0);
     }

@@ -1125,6 +1125,92 @@ INSTANTIATE_TEST_SUITE_P(Windows, DragOutOfSight, ::testing::Values(
     SightCase{ "HideListScrolling", OutOfSight::HideList, true }),
     [](const ::testing::TestParamInfo<SightCase>& p) { return std::string(p.param.name); });
 
+// The watch of the top-level window during a drag stacks with a procedure that another part of
+// the program sets over the dialog meanwhile: that one goes on seeing the dialog's messages after
+// the drag, later drags are still ended by minimising, and once it is taken out again the
+// dialog's chain is as it was before any drag.
+namespace
+{
+    WNDPROC g_pfnBelowCounter = NULL;
+    int g_nCounted = 0;
+
+    LRESULT CALLBACK CountingProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        ++g_nCounted;
+        return ::CallWindowProcA(g_pfnBelowCounter, hWnd, nMsg, wParam, lParam);
+    }
+}
+
+class TopLevelChain : public ListFixture
+{
+protected:
+    void StartDrag()
+    {
+        ::SetFocus(hList);
+        PumpMessages();
+        Down(OnItem(3));
+        Move(OnItem(3));
+        Move(OnItem(7));
+        ASSERT_TRUE(dlg.m_wndList.Captured());
+    }
+
+    // A drag minimised away ends, with nothing moved; the dialog comes back.
+    void MinimisedDragEnds(const char* pszWhen)
+    {
+        const std::vector<int> before = Order();
+        StartDrag();
+        ::ShowWindow(dlg.m_hWnd, SW_MINIMIZE);
+        PumpMessages(50);
+        EXPECT_FALSE(dlg.m_wndList.Captured()) << pszWhen;
+        EXPECT_NE(::GetCapture(), hList) << pszWhen;
+        ::ShowWindow(dlg.m_hWnd, SW_RESTORE);
+        ::SetForegroundWindow(dlg.m_hWnd);
+        PumpMessages(50);
+        Up(OnItem(7));
+        EXPECT_EQ(Order(), before) << pszWhen;
+    }
+
+    std::string Title() const
+    {
+        char szTitle[64] = "";
+        ::GetWindowTextA(dlg.m_hWnd, szTitle, sizeof(szTitle));
+        return szTitle;
+    }
+};
+
+TEST_F(TopLevelChain, AProcedureSetOverTheWatchKeepsItsPlace)
+{
+    const LONG_PTR lBefore = ::GetWindowLongPtrA(dlg.m_hWnd, GWLP_WNDPROC);
+    const std::string strTitle = Title();
+    ASSERT_FALSE(strTitle.empty());
+
+    StartDrag();
+    g_pfnBelowCounter = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(dlg.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));
+    Up(OnItem(7));
+    EXPECT_FALSE(dlg.m_wndList.Captured());
+    std::vector<int> order = Order();
+    EXPECT_NE(order, Identity(50)) << "the drop under the counter moved nothing";
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, Identity(50));
+
+    // The drag is over: the counter is still on top and everything it passes on reaches the dialog.
+    EXPECT_EQ(::GetWindowLongPtrA(dlg.m_hWnd, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&CountingProc));
+    g_nCounted = 0;
+    EXPECT_EQ(Title(), strTitle);
+    EXPECT_GT(g_nCounted, 0);
+
+    MinimisedDragEnds("under the counter");
+
+    // The counter goes; a drag watches again and gives the dialog its own procedure back.
+    ::SetWindowLongPtrA(dlg.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnBelowCounter));
+    g_nCounted = 0;
+    EXPECT_EQ(Title(), strTitle);
+    EXPECT_EQ(g_nCounted, 0);
+    MinimisedDragEnds("after the counter went");
+    EXPECT_EQ(::GetWindowLongPtrA(dlg.m_hWnd, GWLP_WNDPROC), lBefore) << "the dialog's chain is not as before";
+}
+
 // ---------------------------------------------------------------------------------------------
 // An owner-drawn list's parent that acts while the control moves an item
 
