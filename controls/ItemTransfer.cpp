@@ -173,9 +173,6 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
         ::UnionRect(rectChanged, rectChanged, ItemRows(hWnd, static_cast<int>(::SendMessage(hWnd, LB_GETCARETINDEX, 0, 0))));
         ::IntersectRect(rectChanged, rectChanged, rectClient);
     }
-    // A paint the list box still owes (its update region) would be lost with the window's redraw
-    // switch: then all rows are painted.
-    BOOL bOwed = ::GetUpdateRect(hWnd, NULL, FALSE);
     SCROLLINFO scrollBefore = {};
     scrollBefore.cbSize = sizeof(SCROLLINFO);
     scrollBefore.fMask = SIF_ALL;
@@ -204,6 +201,20 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
                 return LB_ERR;
         }
         nFirst = nInserted - nBefore;
+    }
+
+    // From here to the paint no parent's code runs. The list box draws a focused list's new
+    // selection and caret straight onto the screen, its redraw switch off or not, and its redraw
+    // coming back on redraws the scroll bar (about ten list repaints here) for a count and a top
+    // that are as before. Neither is drawn while the window is not visible: WS_VISIBLE is taken
+    // away meanwhile, as WM_SETREDRAW's default processing does, but without the validation of
+    // the whole window that comes with it (a paint the list still owes stays owed).
+    const LONG_PTR lStyle = ::GetWindowLongPtr(hWnd, GWL_STYLE);
+    const BOOL bShown = (lStyle & WS_VISIBLE) != 0;
+    if (bShown)
+        ::SetWindowLongPtr(hWnd, GWL_STYLE, lStyle & ~static_cast<LONG_PTR>(WS_VISIBLE));
+    if (nFirst != LB_ERR)
+    {
         int nCaret = nFirst;
         for (int i = 0; i < nCount; ++i)
         {
@@ -215,32 +226,22 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
     // Had the list box moved its top row meanwhile, it would have scrolled the rows in view.
     const BOOL bShifted = TopIndex(hWnd) != nTopIndex;
     ::SendMessage(hWnd, LB_SETTOPINDEX, static_cast<WPARAM>(nTopIndex), 0);
-    bOwed = bOwed || ::GetUpdateRect(hWnd, NULL, FALSE);
-    if (bShifted || bOwed)
-        rectChanged = rectClient;
-    // The validation below needs rows to act on: with none changed in view, the top row.
-    if (rectChanged.IsRectEmpty())
-        rectChanged = CRect(rectClient.left, rectClient.top, rectClient.right, rectClient.top + 1);
-
-    // The list box's redraw comes back on with its window not drawn for that moment (the window's
-    // own redraw switch, WS_VISIBLE): the list box then redraws its scroll bar, which costs about
-    // ten list repaints here, for a count and a top that are as before. The list box's own redraw
-    // switch kept it from painting during the move; the window's alone would not keep it from
-    // updating the scroll bar twice.
-    const BOOL bShown = (::GetWindowLongPtr(hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
-    if (bShown)
-        ::DefWindowProc(hWnd, WM_SETREDRAW, FALSE, 0);
     ::SendMessage(hWnd, WM_SETREDRAW, TRUE, 0);
     if (bShown)
-        ::DefWindowProc(hWnd, WM_SETREDRAW, TRUE, 0);
+        ::SetWindowLongPtr(hWnd, GWL_STYLE, ::GetWindowLongPtr(hWnd, GWL_STYLE) | WS_VISIBLE);
+    if (bShifted)
+        rectChanged = rectClient;
     SCROLLINFO scrollAfter = scrollBefore;
     ::GetScrollInfo(hWnd, SB_VERT, &scrollAfter);
     if (bShown && TopIndex(hWnd) == nTopIndex && SameScrollBar(scrollBefore, scrollAfter))
     {
-        // The frame on the screen is right as it stands: no WM_NCPAINT for the window shown again.
-        // The changed rows are painted once, now.
-        ::RedrawWindow(hWnd, rectChanged, NULL, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
-        PaintRows(hWnd, rectChanged);
+        // The frame on the screen is right as it stands. The changed rows are painted once, now;
+        // whatever the list box invalidated of them meanwhile is painted with them.
+        if (!rectChanged.IsRectEmpty())
+        {
+            ::RedrawWindow(hWnd, rectChanged, NULL, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
+            PaintRows(hWnd, rectChanged);
+        }
     }
     else
     {
