@@ -173,6 +173,9 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
         ::UnionRect(rectChanged, rectChanged, ItemRows(hWnd, static_cast<int>(::SendMessage(hWnd, LB_GETCARETINDEX, 0, 0))));
         ::IntersectRect(rectChanged, rectChanged, rectClient);
     }
+    // A paint the list box still owes (its update region) would be lost with the validation below:
+    // then all rows are painted.
+    const BOOL bOwed = ::GetUpdateRect(hWnd, NULL, FALSE);
     SCROLLINFO scrollBefore = {};
     scrollBefore.cbSize = sizeof(SCROLLINFO);
     scrollBefore.fMask = SIF_ALL;
@@ -207,8 +210,7 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
     // selection and caret straight onto the screen, its redraw switch off or not, and its redraw
     // coming back on redraws the scroll bar (about ten list repaints here) for a count and a top
     // that are as before. Neither is drawn while the window is not visible: WS_VISIBLE is taken
-    // away meanwhile, as WM_SETREDRAW's default processing does, but without the validation of
-    // the whole window that comes with it (a paint the list still owes stays owed).
+    // away meanwhile, as WM_SETREDRAW's default processing does.
     const LONG_PTR lStyle = ::GetWindowLongPtr(hWnd, GWL_STYLE);
     const BOOL bShown = (lStyle & WS_VISIBLE) != 0;
     if (bShown)
@@ -229,19 +231,19 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
     ::SendMessage(hWnd, WM_SETREDRAW, TRUE, 0);
     if (bShown)
         ::SetWindowLongPtr(hWnd, GWL_STYLE, ::GetWindowLongPtr(hWnd, GWL_STYLE) | WS_VISIBLE);
-    if (bShifted)
+    if (bShifted || bOwed)
         rectChanged = rectClient;
     SCROLLINFO scrollAfter = scrollBefore;
     ::GetScrollInfo(hWnd, SB_VERT, &scrollAfter);
     if (bShown && TopIndex(hWnd) == nTopIndex && SameScrollBar(scrollBefore, scrollAfter))
     {
-        // The frame on the screen is right as it stands. The changed rows are painted once, now;
-        // whatever the list box invalidated of them meanwhile is painted with them.
+        // The frame on the screen is right as it stands, but a window made visible again owes
+        // its frame a paint, which the next invalidation of the list would bring (the scroll bar
+        // again, about ten list repaints): the whole window is validated, the frame's paint
+        // suppressed with it. The changed rows are painted once, now.
+        ::RedrawWindow(hWnd, NULL, NULL, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
         if (!rectChanged.IsRectEmpty())
-        {
-            ::RedrawWindow(hWnd, rectChanged, NULL, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
             PaintRows(hWnd, rectChanged);
-        }
     }
     else
     {

@@ -37,10 +37,10 @@ namespace
         return pixels;
     }
 
-    // How many pixels of the whole window differ from a fresh paint of all of it, frame included.
-    int DifferencesFromFreshWindow(HWND hWnd)
+    // How many of the window's pixels as captured differ from a fresh paint of all of it, frame
+    // included.
+    int DifferencesFromFreshWindow(HWND hWnd, const std::vector<DWORD>& shown)
     {
-        const std::vector<DWORD> shown = CaptureWindow(hWnd);
         ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
         const std::vector<DWORD> fresh = CaptureWindow(hWnd);
         if (shown.size() != fresh.size())
@@ -50,6 +50,9 @@ namespace
             nDiffer += shown[i] != fresh[i];
         return nDiffer;
     }
+
+    // The same for the window as it stands.
+    int DifferencesFromFreshWindow(HWND hWnd) { return DifferencesFromFreshWindow(hWnd, CaptureWindow(hWnd)); }
 }
 
 class ShortListFixture : public ListFixture
@@ -101,7 +104,13 @@ TEST_P(DropTable, MovesTheItemWithItsDataKeepsTopIndexAndNotifiesOnce)
     // with the marker gone; the scroll bar, with the count and the top as they were, was not
     // painted again.
     EXPECT_EQ(dlg.recorder.Count(WM_NCPAINT), 0);
-    EXPECT_EQ(DifferencesFromFreshWindow(hList), 0);
+    const std::vector<DWORD> shown = CaptureWindow(hList);
+    // Nor is the frame owed a paint, which the list's next invalidation would bring.
+    dlg.recorder.Clear();
+    ::InvalidateRect(hList, NULL, TRUE);
+    ::UpdateWindow(hList);
+    EXPECT_EQ(dlg.recorder.Count(WM_NCPAINT), 0) << "the drop left the frame's paint owed";
+    EXPECT_EQ(DifferencesFromFreshWindow(hList, shown), 0);
     EXPECT_EQ(Order(), Moved(c.nItems, c.nFrom, c.nExpected));
     EXPECT_EQ(CurSel(), c.nExpected);
     EXPECT_EQ(TopIndex(), nTop);
