@@ -144,6 +144,9 @@ def div(a, b):
 def times(r):
     if r is None:
         return "n/a"
+    # Two significant figures below 1: a ratio of 0.09 printed as 0.09 could be 0.085 or 0.094.
+    if r < 1:
+        return f"{r:.2g}×"
     return f"{r:.2f}×" if r < 10 else f"{r:.1f}×" if r < 100 else f"{r:,.0f}×"
 
 
@@ -452,7 +455,9 @@ def write_drag(R, w):
               ("move_item", "the drops' item move (redraw off, insert, delete, redraw on, repaint)"),
               ("scroll_line", "LB_SETTOPINDEX by one line, repainted"),
               ("scrollbar_thumb", "SetScrollPos by one, redrawn"),
-              ("scroll_pixels", "ScrollWindowEx by one item, uncovered row repainted")]
+              ("scroll_pixels", "ScrollWindowEx by one item, uncovered row repainted"),
+              ("paint_rows", "the list box's paint of the drop's rows (WM_PRINTCLIENT clipped to them)"),
+              ("redraw_hidden", "its redraw switch off and on, the window not visible meanwhile, the frame validated")]
     for k, label in pieces:
         w(f"| {label} | {R.cell('x86', 'baseline', k, 'total_us')} | {R.cell('x64', 'baseline', k, 'total_us')} |")
     w("")
@@ -463,7 +468,24 @@ def write_drag(R, w):
         fr = R.med(a, "baseline", "full_repaint", "total_us")
         if None not in (drop, move, rc, fr):
             w(f"On {a} the control's drop costs {us(drop)}, {times(div(drop, fr))} a full repaint of the list ({us(fr)}); the item move alone costs {us(move)}; switching redrawing off and on with one repaint costs {us(rc)} ({times(div(rc, fr))} the repaint alone).")
+            rows = R.med(a, "baseline", "paint_rows", "total_us")
+            hidden = R.med(a, "baseline", "redraw_hidden", "total_us")
+            floor = R.med(a, "baseline", "send_and_pump", "total_us")
+            if None not in (rows, hidden, floor):
+                rest = drop - rows - hidden + floor
+                w(f"Where the control's drop goes on {a}: the list box's own paint of the rows from the old place to the new costs {us(rows)} ({times(div(rows, fr))} the full repaint: the list box walks every visible row, clipped or not), its redraw switch with the window hidden {us(hidden)}, together {times(div(rows + hidden - floor, fr))} the full repaint; the rest of the drop, {us(rest)}, is the release of the capture, the control's own steps and the notifications.")
     w("")
+    # A drop may leave work owed (a frame to paint, rows invalidated) that the list's next paint
+    # pays: each timed gesture is followed, apart from it, by a full repaint of the list.
+    after = [(a, [(label, R.med(a, "drag", v, "after.total_us")) for v, label in VARIANTS]) for a in ARCHS]
+    if any(c for _, cells in after for _, c in cells):
+        w("What a drop leaves owed shows in the list's next paint: after every timed gesture, apart from it, the list is invalidated whole and repainted (InvalidateRect + UpdateWindow), total CPU median:")
+        w("")
+        w("| arch | " + " | ".join(label for _, label in VARIANTS) + " | the plain list's full repaint |")
+        w("| --- | " + " | ".join("---" for _ in VARIANTS) + " | --- |")
+        for a, cells in after:
+            w(f"| {a} | " + " | ".join(us(c) for _, c in cells) + f" | {us(R.med(a, 'baseline', 'full_repaint', 'total_us'))} |")
+        w("")
 
 
 def write_growth(R, w, plots):
@@ -476,7 +498,7 @@ def write_growth(R, w, plots):
     w("")
     frm, to = first(R, "method", "drag", "gesture_from"), first(R, "method", "drag", "gesture_to")
     sizes_text = ", ".join(f"{s:,}" for s in sizes)
-    w(f"A short gesture on lists of {sizes_text} items (all of them open at once, each variant's in a dialog of its own): the press on row {num(frm + 1 if frm is not None else None)}, the drag started, a move onto row {num(frm + 2 if frm is not None else None)} (the position changes) and one within it, a move onto row {num(to + 1 if to is not None else None)} and one within it, and the drop there (list at the top). {num(n)} gestures per variant and size, the sizes taking turns round by round and the variants gesture by gesture, both orders turning every round. Twenty dialogs at once are more than the recorders' table holds, so none of the lists here has the recorders under it. Total CPU median (interquartile range), and the ratio to the same variant with {small:,} items.")
+    w(f"A short gesture on lists of {sizes_text} items (all of them open at once, each variant's in a dialog of its own): the press on row {num(frm + 1 if frm is not None else None)}, the drag started, a move onto row {num(frm + 2 if frm is not None else None)} (the position changes, to one where a drop moves nothing) and one within it, a move onto row {num(to + 1 if to is not None else None)} and one within it, and the drop there (list at the top). {num(n)} gestures per variant and size, the sizes taking turns round by round and the variants gesture by gesture, both orders turning every round. Twenty dialogs at once are more than the recorders' table holds, so none of the lists here has the recorders under it. Total CPU median (interquartile range), and the ratio to the same variant with {small:,} items.")
     w("")
     w(f"The drop:")
     w("")
@@ -510,7 +532,9 @@ def write_growth(R, w, plots):
     w("| --- | --- | --- | --- | --- | --- | --- | --- |")
     for a in ARCHS:
         for s in sizes:
-            for k, label in (("change", "changes the position"), ("same", "stays")):
+            moves = (("change_nomove", f"onto row {num(frm + 2 if frm is not None else None)}: the position changes to one where a drop moves nothing"),
+                     ("change_marker", f"onto row {num(to + 1 if to is not None else None)}: the position changes"), ("same", "stays"))
+            for k, label in moves:
                 c = R.med(a, "growth_move", f"control.{s}", f"{k}.total_us")
                 cells = [R.cell(a, "growth_move", f"{v}.{s}", f"{k}.total_us") for v, _ in VARIANTS]
                 w(f"| {a} | {s:,} | {label} | {' | '.join(cells)} | {times(div(c, R.med(a, 'growth_move', f'draglist.{s}', f'{k}.total_us')))} | {times(div(c, R.med(a, 'growth_move', f'naive.{s}', f'{k}.total_us')))} |")

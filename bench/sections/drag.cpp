@@ -206,6 +206,17 @@ namespace bench
             if (pStats != NULL)
                 (*pStats)["gesture"].Add(total);
             PumpFor(5);
+            // What the drop may have left owed: the list's next full repaint, apart from the
+            // gesture.
+            CMeter& meter = Meter();
+            meter.Begin();
+            ::InvalidateRect(host.hList, NULL, TRUE);
+            ::UpdateWindow(host.hList);
+            Pump();
+            OpResult after;
+            after.cost = meter.End();
+            if (pStats != NULL)
+                (*pStats)["after"].Add(after);
         }
 
         void Baselines()
@@ -275,6 +286,27 @@ namespace bench
                       Pump();
                       ::ScrollWindowEx(hList, 0, nHeight, NULL, NULL, NULL, NULL, SW_INVALIDATE | SW_ERASE);
                       ::UpdateWindow(hList);
+                      Pump();
+                  } },
+                // The drop's own pieces: the list box's paint of the rows from the old place to the
+                // new one (WM_PRINTCLIENT into the list's DC, clipped to them) ...
+                { "paint_rows", 1, [&] {
+                      const RECT rcRows = { 0, host.ItemRect(nGestureFrom).top, host.Client().right, host.ItemRect(nGestureTo).bottom };
+                      HDC hdc = ::GetDC(hList);
+                      ::IntersectClipRect(hdc, rcRows.left, rcRows.top, rcRows.right, rcRows.bottom);
+                      ::SendMessageA(hList, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdc), PRF_CLIENT);
+                      ::ReleaseDC(hList, hdc);
+                      Pump();
+                  } },
+                // ... and the list box's redraw switch off and on with the window not visible
+                // meanwhile (WS_VISIBLE), the frame's paint that showing it again owes suppressed.
+                { "redraw_hidden", 1, [&] {
+                      const LONG_PTR lStyle = ::GetWindowLongPtrA(hList, GWL_STYLE);
+                      ::SendMessageA(hList, WM_SETREDRAW, FALSE, 0);
+                      ::SetWindowLongPtrA(hList, GWL_STYLE, lStyle & ~static_cast<LONG_PTR>(WS_VISIBLE));
+                      ::SendMessageA(hList, WM_SETREDRAW, TRUE, 0);
+                      ::SetWindowLongPtrA(hList, GWL_STYLE, lStyle);
+                      ::RedrawWindow(hList, NULL, NULL, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
                       Pump();
                   } },
             };

@@ -42,7 +42,9 @@ namespace bench
             int nItems = 0;
             std::unique_ptr<Host> hosts[nVariants];   // control, drag list, naive
             std::unique_ptr<Host> plain;
-            CCostSample change[nVariants], same[nVariants], drop[nVariants];
+            // The two moves that change the drop position are different work: onto the row below the
+            // pressed one, where a drop moves nothing (no marker), and onto the last row (a marker).
+            CCostSample changeNoMove[nVariants], changeMarker[nVariants], same[nVariants], drop[nVariants];
             StepSamples steps;
             int nStepped = 0;      // steps from the top so far
             bool bNearEnd = false;   // the steps before the end have begun
@@ -73,8 +75,8 @@ namespace bench
             const OpResult drop = Op(host, WM_LBUTTONUP, host.Mid(nGestureTo));
             if (!bRecord)
                 return;
-            size.change[i].Add(change1.cost);
-            size.change[i].Add(change2.cost);
+            size.changeNoMove[i].Add(change1.cost);
+            size.changeMarker[i].Add(change2.cost);
             size.same[i].Add(same1.cost);
             size.same[i].Add(same2.cost);
             size.drop[i].Add(drop.cost);
@@ -245,7 +247,8 @@ namespace bench
             {
                 const std::string strSubject = std::string(VariantName(variants[i])) + "." + strSize;
                 size.drop[i].Rows("growth_drop", strSubject, "");
-                size.change[i].Rows("growth_move", strSubject, "change.");
+                size.changeNoMove[i].Rows("growth_move", strSubject, "change_nomove.");
+                size.changeMarker[i].Rows("growth_move", strSubject, "change_marker.");
                 size.same[i].Rows("growth_move", strSubject, "same.");
             }
             const std::string strControl = "control." + strSize;
