@@ -946,8 +946,9 @@ void CDragAndDropListBox::OnPaint()
     {
         m_marker.Paint(hDCGiven);
     }
-    else
+    else if (m_marker.IsWanted())
     {
+        // A window DC is dear under Wine: taken only for a marker to draw.
         CClientDC dc(this);
         m_marker.Paint(dc);
     }
