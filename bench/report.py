@@ -146,7 +146,7 @@ def times(r):
         return "n/a"
     # Two significant figures below 1: a ratio of 0.09 printed as 0.09 could be 0.085 or 0.094.
     if r < 1:
-        return f"{r:.2g}×"
+        return f"{r:#.2g}×"
     return f"{r:.2f}×" if r < 10 else f"{r:.1f}×" if r < 100 else f"{r:,.0f}×"
 
 
@@ -467,7 +467,7 @@ def write_drag(R, w):
         rc = R.med(a, "baseline", "redraw_cycle", "total_us")
         fr = R.med(a, "baseline", "full_repaint", "total_us")
         if None not in (drop, move, rc, fr):
-            w(f"On {a} the control's drop costs {us(drop)}, {times(div(drop, fr))} a full repaint of the list ({us(fr)}); the item move alone costs {us(move)}; switching redrawing off and on with one repaint costs {us(rc)} ({times(div(rc, fr))} the repaint alone).")
+            w(f"On {a} the control's drop costs {us(drop)}, {times(div(drop, fr))} a full repaint of the list ({us(fr)}); the drag list's and the naive list's item move (redraw off, insert, delete, redraw on, one repaint) costs {us(move)}; switching redrawing off and on with one repaint costs {us(rc)} ({times(div(rc, fr))} the repaint alone).")
             rows = R.med(a, "baseline", "paint_rows", "total_us")
             hidden = R.med(a, "baseline", "redraw_hidden", "total_us")
             floor = R.med(a, "baseline", "send_and_pump", "total_us")
