@@ -59,9 +59,9 @@ void CTopLevelWatch::Start()
         // The procedure is replaced through the functions of the window's own character set, so
         // that its messages reach it unconverted.
         pWatched = Find(NULL);
-        const BOOL bUnicode = ::IsWindowUnicode(hTopLevel);
         if (pWatched == NULL)
             return;
+        const BOOL bUnicode = ::IsWindowUnicode(hTopLevel);
         const WNDPROC pfnNext = SetProc(hTopLevel, bUnicode, &WatchProc);
         if (pfnNext == NULL)
             return;
