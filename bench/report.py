@@ -457,7 +457,9 @@ def write_drag(R, w):
               ("scrollbar_thumb", "SetScrollPos by one, redrawn"),
               ("scroll_pixels", "ScrollWindowEx by one item, uncovered row repainted"),
               ("paint_rows", "the list box's paint of the drop's rows (WM_PRINTCLIENT clipped to them)"),
-              ("redraw_hidden", "its redraw switch off and on, the window not visible meanwhile, the frame validated")]
+              ("redraw_hidden", "its redraw switch off and on, the window not visible meanwhile, the frame validated"),
+              ("capture_taken", "SetCapture by the list"),
+              ("capture_release", "ReleaseCapture, the real cursor over the list, and the pointer's move it brings")]
     for k, label in pieces:
         w(f"| {label} | {R.cell('x86', 'baseline', k, 'total_us')} | {R.cell('x64', 'baseline', k, 'total_us')} |")
     w("")
@@ -466,14 +468,19 @@ def write_drag(R, w):
         move = R.med(a, "baseline", "move_item", "total_us")
         rc = R.med(a, "baseline", "redraw_cycle", "total_us")
         fr = R.med(a, "baseline", "full_repaint", "total_us")
+        own = R.med(a, "drag", "control", "after.total_us")
         if None not in (drop, move, rc, fr):
-            w(f"On {a} the control's drop costs {us(drop)}, {times(div(drop, fr))} a full repaint of the list ({us(fr)}); the drag list's and the naive list's item move (redraw off, insert, delete, redraw on, one repaint) costs {us(move)}; switching redrawing off and on with one repaint costs {us(rc)} ({times(div(rc, fr))} the repaint alone).")
+            w(f"On {a} the control's drop costs {us(drop)}, {times(div(drop, fr))} a full repaint of the plain list ({us(fr)}, among the pieces above) and {times(div(drop, own))} a full repaint of its own list in the same rounds ({us(own)}, right after each gesture: see below); the drag list's and the naive list's item move (redraw off, insert, delete, redraw on, one repaint) costs {us(move)}; switching redrawing off and on with one repaint costs {us(rc)} ({times(div(rc, fr))} the repaint alone).")
             rows = R.med(a, "baseline", "paint_rows", "total_us")
             hidden = R.med(a, "baseline", "redraw_hidden", "total_us")
+            release = R.med(a, "baseline", "capture_release", "total_us")
             floor = R.med(a, "baseline", "send_and_pump", "total_us")
-            if None not in (rows, hidden, floor):
-                rest = drop - rows - hidden + floor
-                w(f"Where the control's drop goes on {a}: the list box's own paint of the rows from the old place to the new costs {us(rows)} ({times(div(rows, fr))} the full repaint: the list box walks every visible row, clipped or not), its redraw switch with the window hidden {us(hidden)}, together {times(div(rows + hidden - floor, fr))} the full repaint; the rest of the drop, {us(rest)}, is the release of the capture, the control's own steps and the notifications.")
+            if None not in (rows, hidden, release, floor):
+                # Each piece pumps the queue once, as the drop does once: the floor comes off the
+                # pieces but one.
+                platform = rows + hidden + release - 2 * floor
+                rest = drop - platform
+                w(f"Where the control's drop goes on {a}: the list box's own paint of the rows from the old place to the new costs {us(rows)} ({times(div(rows, fr))} the full repaint: the list box walks every visible row, clipped or not), its redraw switch with the window hidden {us(hidden)}, and letting the capture go, with the pointer's move that brings, {us(release)}; the three together (one pumping of the queue counted) are {times(div(platform, fr))} the full repaint. The rest of the drop, {us(rest)} ({times(div(rest, fr))}), is the control's own steps: reading and inserting and deleting the items, selecting them, taking the top-level watch away, restoring the pointer, and the notifications.")
     w("")
     # A drop may leave work owed (a frame to paint, rows invalidated) that the list's next paint
     # pays: each timed gesture is followed, apart from it, by a full repaint of the list.
@@ -959,8 +966,8 @@ def readme_block(R):
         lambda a: times(div(R.med(a, "startup", "marlowick", "painted_ms"), R.med(a, "startup", "bare", "painted_ms"))))
     row("A row crossed in a drag, total CPU (thread + wineserver + X): control ÷ Common Controls drag list",
         lambda a: times(div(R.med(a, "drag", "control", "row.total_us"), R.med(a, "drag", "draglist", "row.total_us"))))
-    row("The drop, total CPU: control ÷ one full repaint of the list",
-        lambda a: times(div(R.med(a, "drag", "control", "drop.total_us"), R.med(a, "baseline", "full_repaint", "total_us"))))
+    row("The drop, total CPU: control ÷ one full repaint of its list in the same rounds",
+        lambda a: times(div(R.med(a, "drag", "control", "drop.total_us"), R.med(a, "drag", "control", "after.total_us"))))
     farthest = first(R, "law", "law", "farthest_band")
     if farthest is not None:
         lw = first(R, "law", f"band{farthest:.0f}", "items_per_s")

@@ -25,7 +25,7 @@ namespace bench
         const int nRateItems = 30000;
         const double dShortestMs = 1500;
         const double dPeriodsAtLeast = 12;
-        const double dDragListMs = 2000;
+        const double dDragListMs = 6000;
 
         // A band's rate counts as keeping the law within this share of it.
         const double dLawTolerance = 0.10;

@@ -309,11 +309,18 @@ namespace bench
                       ::RedrawWindow(hList, NULL, NULL, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
                       Pump();
                   } },
+                // What every drop pays first: the capture taken by the list ...
+                { "capture_taken", 1, [&] { ::SetCapture(hList); Pump(); } },
+                // ... and let go, the real cursor over the list (placed before the first round),
+                // with the pointer's move the release brings pumped.
+                { "capture_release", 1, [&] { ::ReleaseCapture(); Pump(); } },
             };
             const int nSamples = 100;
             Row("method", "baseline", "samples", nSamples);
             std::vector<CCostSample> costs(pieces.size());
             CMeter& meter = Meter();
+            // The real cursor stands over the list, as at a drop; no piece moves it.
+            PlaceRealCursor(hList, ptMid);
             for (int nRound = -10; nRound < nSamples; ++nRound)
             {
                 for (size_t i = 0; i < pieces.size(); ++i)
@@ -344,7 +351,7 @@ namespace bench
         Baselines();
 
         const int nWarmUp = 3;
-        const int nTimed = 40;
+        const int nTimed = 60;
         // A capture costs tens of milliseconds here: every gesture of the warm-up and every
         // this many rounds of the timed ones are checked.
         const int nCheckEvery = 8;

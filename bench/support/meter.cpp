@@ -139,6 +139,11 @@ namespace bench
         return meter;
     }
 
+    CCostSample::CCostSample() = default;
+    CCostSample::~CCostSample() = default;
+    CCostSample::CCostSample(const CCostSample& other) = default;
+    CCostSample& CCostSample::operator=(const CCostSample& other) = default;
+
     void CCostSample::Add(const Cost& cost)
     {
         m_wall.push_back(cost.wallUs);

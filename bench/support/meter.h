@@ -64,6 +64,12 @@ namespace bench
     class CCostSample
     {
     public:
+        // Out of line: GCC 12's link-time optimiser stops with an internal error on the inline
+        // ones when several sections make these.
+        CCostSample();
+        ~CCostSample();
+        CCostSample(const CCostSample& other);
+        CCostSample& operator=(const CCostSample& other);
         void Add(const Cost& cost);
         size_t Size() const { return m_wall.size(); }
         void Rows(const std::string& strSection, const std::string& strSubject, const std::string& strPrefix) const;
