@@ -480,7 +480,7 @@ def write_drag(R, w):
                 # pieces but one.
                 platform = rows + hidden + release - 2 * floor
                 rest = drop - platform
-                w(f"Where the control's drop goes on {a}: the list box's own paint of the rows from the old place to the new costs {us(rows)} ({times(div(rows, fr))} the full repaint: the list box walks every visible row, clipped or not), its redraw switch with the window hidden {us(hidden)}, and letting the capture go, with the pointer's move that brings, {us(release)}; the three together (one pumping of the queue counted) are {times(div(platform, fr))} the full repaint. The rest of the drop, {us(rest)} ({times(div(rest, fr))}), is the control's own steps: reading and inserting and deleting the items, selecting them, taking the top-level watch away, restoring the pointer, and the notifications.")
+                w(f"Where the control's drop goes on {a}: the list box's own paint of the rows from the old place to the new costs {us(rows)} ({times(div(rows, fr))} the full repaint: the list box walks every visible row, clipped or not), its redraw switch with the window hidden {us(hidden)}, and letting the capture go, with the pointer's move that brings, {us(release)}; the three together (one pumping of the queue counted) are {times(div(platform, fr))} the full repaint. The rest of the drop, {us(rest)}, is the control's own steps: reading and inserting and deleting the items, selecting them, taking the top-level watch away, restoring the pointer, and the notifications.")
     w("")
     # A drop may leave work owed (a frame to paint, rows invalidated) that the list's next paint
     # pays: each timed gesture is followed, apart from it, by a full repaint of the list.

@@ -35,7 +35,7 @@ BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
 END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
-    : m_scroller(*this), m_marker(*this, m_callOuts), m_partners(*this), m_topLevelWatch(*this), m_bMovingItem(FALSE),
+    : m_scroller(*this), m_marker(*this, m_callOuts), m_partners(*this), m_topLevelWatch(*this), m_bMovingItem(FALSE), m_bOwnCursor(FALSE),
       m_pGivenData(NULL), m_nOtherEdits(0)
 {
 }
@@ -322,6 +322,7 @@ BOOL CDragAndDropListBox::BeginDrag()
     }
 
     SetCapture();
+    m_bOwnCursor = FALSE;
     // The drag starts over the picked item, wherever this first move went.
     m_drag.BeginDrag();
     m_topLevelWatch.Start();
@@ -477,13 +478,27 @@ namespace
 void CDragAndDropListBox::UpdateDragCursor(BOOL bDrops)
 {
     // With the capture held no WM_SETCURSOR comes: the pointer is set here, on every move.
-    SetCursorIfOther(SystemCursor(bDrops));
+    const HCURSOR hCursor = SystemCursor(bDrops);
+    if (hCursor != ClassCursor())
+        m_bOwnCursor = TRUE;
+    SetCursorIfOther(hCursor);
 }
 
 void CDragAndDropListBox::RestoreCursor()
 {
-    HCURSOR hCursor = reinterpret_cast<HCURSOR>(::GetClassLongPtr(m_hWnd, GCLP_HCURSOR));
-    SetCursorIfOther(hCursor != NULL ? hCursor : SystemCursor(TRUE));
+    // A drag that showed only the list box's own pointer has nothing to give back (asking which
+    // pointer shows is a call to the window manager under Wine); the release of the capture
+    // brings WM_SETCURSOR to whatever window is under the pointer either way.
+    if (!m_bOwnCursor)
+        return;
+    m_bOwnCursor = FALSE;
+    SetCursorIfOther(ClassCursor());
+}
+
+HCURSOR CDragAndDropListBox::ClassCursor() const
+{
+    const HCURSOR hCursor = reinterpret_cast<HCURSOR>(::GetClassLongPtr(m_hWnd, GCLP_HCURSOR));
+    return hCursor != NULL ? hCursor : SystemCursor(TRUE);
 }
 
 BOOL CDragAndDropListBox::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)

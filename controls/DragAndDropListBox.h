@@ -186,8 +186,9 @@ private:
     BOOL IsEndTarget(CPoint point, int nIndex, const CRect& rectClient);
     // The arrow where a release drops, the "unavailable" cursor where it cancels.
     void UpdateDragCursor(BOOL bDrops);
-    // At the end of a drag: the pointer the list box itself shows.
+    // At the end of a drag: the pointer the list box itself shows, if the drag showed another.
     void RestoreCursor();
+    HCURSOR ClassCursor() const;
 
     // Moves the items in front of item nTo (-1: to the end), selects them and returns the new
     // index of the first; LB_ERR with the list untouched if they could not be moved.
@@ -234,6 +235,7 @@ private:
     CDropTargetRole m_target;
     CTopLevelWatch m_topLevelWatch;
     BOOL m_bMovingItem;   // the control's own insertion and deletion of a move are under way
+    BOOL m_bOwnCursor;    // the drag has shown a pointer other than the list box's own
     const DWORD_PTR* m_pGivenData;   // while DDLN_GIVEN is sent: the given items' data as they arrived
     UINT m_nOtherEdits;   // edits of the items by others than the control itself, counted
 };
