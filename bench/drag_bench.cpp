@@ -63,14 +63,23 @@ int main(int argc, char** argv)
     bench::CMeter& meter = bench::Meter();
     bench::Row("clock", "sampler", "external", meter.Open() ? 1 : 0);
     bench::Row("clock", "sampler", "found", meter.Found());
-    bench::Row("clock", "null", "wall_us", meter.Null().wallUs);
-    bench::Row("clock", "null", "cpu_us", meter.Null().threadUs);
-    bench::Row("clock", "null", "server_us", meter.Null().serverUs);
-    bench::Row("clock", "null", "x_us", meter.Null().xUs);
-    bench::Row("clock", "null", "desktop_us", meter.Null().desktopUs);
+    // The null operation as measured at the start, and over the whole run (what was taken off
+    // each figure is the median of the samples up to it).
+    const auto nullRows = [&](const char* pszSubject) {
+        bench::Row("clock", pszSubject, "wall_us", meter.Null().wallUs);
+        bench::Row("clock", pszSubject, "cpu_us", meter.Null().threadUs);
+        bench::Row("clock", pszSubject, "server_us", meter.Null().serverUs);
+        bench::Row("clock", pszSubject, "x_us", meter.Null().xUs);
+        bench::Row("clock", pszSubject, "desktop_us", meter.Null().desktopUs);
+        bench::Row("clock", pszSubject, "samples", static_cast<double>(meter.NullSamples()));
+    };
+    bench::Row("method", "meter", "null_every", bench::nNullEvery);
+    bench::Row("method", "meter", "null_later_enough", static_cast<double>(bench::nNullLaterEnough));
+    nullRows("null_start");
 
     const double dStart = bench::NowUs();
     pSection->pfnRun();
+    nullRows("null");
     bench::Row("settle", pSection->pszName, "unsettled", bench::g_nUnsettled);
     bench::Row("settle", pSection->pszName, "cursor_late", bench::g_nCursorLate);
     bench::Note("%s took %.1f s", pSection->pszName, (bench::NowUs() - dStart) / 1e6);

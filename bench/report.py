@@ -277,14 +277,14 @@ def write_document(R, plots):
     whole = m.get("bench_seconds")
     w(f"- Time in the list benchmarks: {'; '.join(durations)}." + (f" The whole of bench/run (start-up, sizes and the report included) took {float(whole) / 60:,.1f} minutes." if whole else ""))
     w("- Statistics: a median is the median of the samples counted (n); the spread shown with it, in brackets, is the interquartile range (the middle half of the samples). Means are called means.")
-    w("- **CPU figures are what the machine pays**: the benchmark thread's CPU time plus the wineserver's plus the X server's for the same operation (\"total\"), with the wall time beside them. The thread's time is its Linux scheduler clock (`/proc/PID/task/PID/schedstat` through Wine's Z: drive, the cost of one reading taken off). The wineserver's and the X server's are read on the Linux side by bench/sampler.py, which bench/run starts next to each benchmark program: it finds the session's wineserver, Xvfb and Wine desktop process (explorer.exe) by their command names and the Wine prefix in their environment, and meets the program in a page of shared memory (a file in /dev/shm mapped by both), so that asking costs no server call. Before and after each operation the program asks for a reading and waits for the answer; the sampler answers once the wineserver's and the X server's clocks have stood still for a moment, so that the drawing an operation sent to the X server is counted with it. A null operation (nothing between the two readings) is measured when each program starts and taken off every figure.")
+    w(f"- **CPU figures are what the machine pays**: the benchmark thread's CPU time plus the wineserver's plus the X server's for the same operation (\"total\"), with the wall time beside them. The thread's time is its Linux scheduler clock (`/proc/PID/task/PID/schedstat` through Wine's Z: drive, the cost of one reading taken off). The wineserver's and the X server's are read on the Linux side by bench/sampler.py, which bench/run starts next to each benchmark program: it finds the session's wineserver, Xvfb and Wine desktop process (explorer.exe) by their command names and the Wine prefix in their environment, and meets the program in a page of shared memory (a file in /dev/shm mapped by both), so that asking costs no server call. Before and after each operation the program asks for a reading and waits for the answer; the sampler answers once the wineserver's and the X server's clocks have stood still for a moment, so that the drawing an operation sent to the X server is counted with it. A null operation (nothing between the two readings) is taken off every figure: it is measured in a burst when each program starts and again after every {num(R.get('x86', 'method', 'meter', 'null_every'))} operations, and what comes off a figure is the median of the burst until {num(R.get('x86', 'method', 'meter', 'null_later_enough'))} of the later samples are in, then the median of the later ones up to then (the burst sees the load of the program's start).")
     nulls = []
     for a in ARCHS:
         ext = R.section_get(a, "drag", "clock", "sampler", "external")
         if ext == 0:
             nulls.append(f"{a}: no sampler answered, the wineserver and X figures are missing")
         elif ext is not None:
-            nulls.append(f"{a}: the null operation cost the thread {us(R.section_get(a, 'drag', 'clock', 'null', 'cpu_us'))}, the wineserver {us(R.section_get(a, 'drag', 'clock', 'null', 'server_us'))} (the thread's own clock readings go through it) and the X server {us(R.section_get(a, 'drag', 'clock', 'null', 'x_us'))}")
+            nulls.append(f"{a}: the null operation cost the thread {us(R.section_get(a, 'drag', 'clock', 'null', 'cpu_us'))}, the wineserver {us(R.section_get(a, 'drag', 'clock', 'null', 'server_us'))} (the thread's own clock readings go through it) and the X server {us(R.section_get(a, 'drag', 'clock', 'null', 'x_us'))}, medians of {num(R.section_get(a, 'drag', 'clock', 'null', 'samples'))} samples over the run (the wineserver's {us(R.section_get(a, 'drag', 'clock', 'null_start', 'server_us'))} in the burst of {num(R.section_get(a, 'drag', 'clock', 'null_start', 'samples'))} at the start)")
         found = R.section_get(a, "drag", "clock", "sampler", "found")
         if found is not None and int(found) & 3 != 3:
             nulls.append(f"{a}: the sampler did not find {'the wineserver' if not int(found) & 1 else 'the X server'}")
@@ -469,8 +469,9 @@ def write_drag(R, w):
         rc = R.med(a, "baseline", "redraw_cycle", "total_us")
         fr = R.med(a, "baseline", "full_repaint", "total_us")
         own = R.med(a, "drag", "control", "after.total_us")
+        plain = R.med(a, "drag", "plain", "repaint.total_us")
         if None not in (drop, move, rc, fr):
-            w(f"On {a} the control's drop costs {us(drop)}, {times(div(drop, fr))} a full repaint of the plain list ({us(fr)}, among the pieces above) and {times(div(drop, own))} a full repaint of its own list in the same rounds ({us(own)}, right after each gesture: see below); the drag list's and the naive list's item move (redraw off, insert, delete, redraw on, one repaint) costs {us(move)}; switching redrawing off and on with one repaint costs {us(rc)} ({times(div(rc, fr))} the repaint alone).")
+            w(f"On {a} the control's drop costs {us(drop)}: {times(drop_ratio(R, a, 'plain_repaint'))} a full repaint of the plain list in the same rounds ({us(plain)}, once a round; {us(fr)} among the pieces above) and {times(drop_ratio(R, a, 'after'))} a full repaint of its own list right after the gesture ({us(own)}: see below), each the median of the ratios gesture by gesture; the drag list's and the naive list's item move (redraw off, insert, delete, redraw on, one repaint) costs {us(move)}; switching redrawing off and on with one repaint costs {us(rc)} ({times(div(rc, fr))} the repaint alone).")
             rows = R.med(a, "baseline", "paint_rows", "total_us")
             hidden = R.med(a, "baseline", "redraw_hidden", "total_us")
             release = R.med(a, "baseline", "capture_release", "total_us")
@@ -486,13 +487,34 @@ def write_drag(R, w):
     # pays: each timed gesture is followed, apart from it, by a full repaint of the list.
     after = [(a, [(label, R.med(a, "drag", v, "after.total_us")) for v, label in VARIANTS]) for a in ARCHS]
     if any(c for _, cells in after for _, c in cells):
-        w("What a drop leaves owed shows in the list's next paint: after every timed gesture, apart from it, the list is invalidated whole and repainted (InvalidateRect + UpdateWindow), total CPU median:")
+        w("What a drop leaves owed shows in the list's next paint: after every timed gesture, apart from it, the list is invalidated whole and repainted (InvalidateRect + UpdateWindow), and so is the plain list once a round, total CPU median:")
         w("")
         w("| arch | " + " | ".join(label for _, label in VARIANTS) + " | the plain list's full repaint |")
         w("| --- | " + " | ".join("---" for _ in VARIANTS) + " | --- |")
         for a, cells in after:
-            w(f"| {a} | " + " | ".join(us(c) for _, c in cells) + f" | {us(R.med(a, 'baseline', 'full_repaint', 'total_us'))} |")
+            w(f"| {a} | " + " | ".join(us(c) for _, c in cells) + f" | {us(R.med(a, 'drag', 'plain', 'repaint.total_us'))} |")
         w("")
+
+
+def drop_ratio(R, a, yardstick):
+    """The control's drop against a full repaint measured in the same round ('after': its own
+    list's, right after the gesture; 'plain_repaint': the plain list's): the median of the ratios
+    gesture by gesture, or without them the ratio of the medians."""
+    paired = R.med(a, "drag_ratio", "control", f"drop/{yardstick}")
+    if paired is not None:
+        return paired
+    other = R.med(a, "drag", "control", "after.total_us") if yardstick == "after" else R.med(a, "drag", "plain", "repaint.total_us")
+    return div(R.med(a, "drag", "control", "drop.total_us"), other)
+
+
+def growth_ratio(R, a, kind, top, bottom, metric):
+    """The median of top's and bottom's ratios round by round, as the growth section writes it;
+    without it, the ratio of their medians."""
+    paired = R.med(a, "growth_ratio", kind, f"{top}/{bottom}")
+    if paired is not None:
+        return paired
+    section = "growth_drop" if kind == "drop" else "growth_move"
+    return div(R.med(a, section, top, metric), R.med(a, section, bottom, metric))
 
 
 def write_growth(R, w, plots):
@@ -505,7 +527,7 @@ def write_growth(R, w, plots):
     w("")
     frm, to = first(R, "method", "drag", "gesture_from"), first(R, "method", "drag", "gesture_to")
     sizes_text = ", ".join(f"{s:,}" for s in sizes)
-    w(f"A short gesture on lists of {sizes_text} items (all of them open at once, each variant's in a dialog of its own): the press on row {num(frm + 1 if frm is not None else None)}, the drag started, a move onto row {num(frm + 2 if frm is not None else None)} (the position changes, to one where a drop moves nothing) and one within it, a move onto row {num(to + 1 if to is not None else None)} and one within it, and the drop there (list at the top). {num(n)} gestures per variant and size, the sizes taking turns round by round and the variants gesture by gesture, both orders turning every round. Twenty dialogs at once are more than the recorders' table holds, so none of the lists here has the recorders under it. Total CPU median (interquartile range), and the ratio to the same variant with {small:,} items.")
+    w(f"A short gesture on lists of {sizes_text} items (all of them open at once, each variant's in a dialog of its own): the press on row {num(frm + 1 if frm is not None else None)}, the drag started, a move onto row {num(frm + 2 if frm is not None else None)} (the position changes, to one where a drop moves nothing) and one within it, a move onto row {num(to + 1 if to is not None else None)} and one within it, and the drop there (list at the top). {num(n)} gestures per variant and size, the sizes taking turns round by round and the variants gesture by gesture, both orders turning every round. Twenty dialogs at once are more than the recorders' table holds, so none of the lists here has the recorders under it. Total CPU median (interquartile range), and the ratio to the same variant with {small:,} items. Every ratio in these two tables is the median of the ratios within a round, where the two lists compared had one gesture each (the staying moves, two each), so that a change of the machine's load from round to round falls on both.")
     w("")
     w(f"The drop:")
     w("")
@@ -516,9 +538,8 @@ def write_growth(R, w, plots):
             cells = []
             for v, _ in VARIANTS:
                 cells.append(R.cell(a, "growth_drop", f"{v}.{s}", "total_us"))
-                cells.append(times(div(R.med(a, "growth_drop", f"{v}.{s}", "total_us"), R.med(a, "growth_drop", f"{v}.{small}", "total_us"))))
-            c = R.med(a, "growth_drop", f"control.{s}", "total_us")
-            w(f"| {a} | {s:,} | {' | '.join(cells)} | {times(div(c, R.med(a, 'growth_drop', f'draglist.{s}', 'total_us')))} | {times(div(c, R.med(a, 'growth_drop', f'naive.{s}', 'total_us')))} |")
+                cells.append(times(growth_ratio(R, a, "drop", f"{v}.{s}", f"{v}.{small}", "total_us")))
+            w(f"| {a} | {s:,} | {' | '.join(cells)} | {times(growth_ratio(R, a, 'drop', f'control.{s}', f'draglist.{s}', 'total_us'))} | {times(growth_ratio(R, a, 'drop', f'control.{s}', f'naive.{s}', 'total_us'))} |")
     w("")
     if plots.get("drop"):
         w(f"![The drop's total CPU against the number of items]({plots['drop']})")
@@ -527,11 +548,11 @@ def write_growth(R, w, plots):
     big = sizes[-1]
     for a in ARCHS:
         for v, label in VARIANTS:
-            r = div(R.med(a, "growth_drop", f"{v}.{big}", "total_us"), R.med(a, "growth_drop", f"{v}.{small}", "total_us"))
+            r = growth_ratio(R, a, "drop", f"{v}.{big}", f"{v}.{small}", "total_us")
             if r is not None:
                 growth.append(f"the {label}'s {times(r)} on {a}")
     if growth:
-        w(f"From {small:,} to {big:,} items the drop's median changes by these factors: {', '.join(growth)}.")
+        w(f"From {small:,} to {big:,} items the drop's cost changes by these factors (medians of the ratios within a round): {', '.join(growth)}.")
         w("")
     w("The drag's moves on the same lists, total CPU median (interquartile range):")
     w("")
@@ -542,9 +563,8 @@ def write_growth(R, w, plots):
             moves = (("change_nomove", f"onto row {num(frm + 2 if frm is not None else None)}: the position changes to one where a drop moves nothing"),
                      ("change_marker", f"onto row {num(to + 1 if to is not None else None)}: the position changes"), ("same", "stays"))
             for k, label in moves:
-                c = R.med(a, "growth_move", f"control.{s}", f"{k}.total_us")
                 cells = [R.cell(a, "growth_move", f"{v}.{s}", f"{k}.total_us") for v, _ in VARIANTS]
-                w(f"| {a} | {s:,} | {label} | {' | '.join(cells)} | {times(div(c, R.med(a, 'growth_move', f'draglist.{s}', f'{k}.total_us')))} | {times(div(c, R.med(a, 'growth_move', f'naive.{s}', f'{k}.total_us')))} |")
+                w(f"| {a} | {s:,} | {label} | {' | '.join(cells)} | {times(growth_ratio(R, a, k, f'control.{s}', f'draglist.{s}', f'{k}.total_us'))} | {times(growth_ratio(R, a, k, f'control.{s}', f'naive.{s}', f'{k}.total_us'))} |")
     w("")
     w(f"The control's auto-scroll step: during a drag with the pointer just below the list, one WM_TIMER IDT_SCROLL_DOWN sent to the control per step (the real timer's ticks are taken off the queue meanwhile), {num(first(R, 'method', 'growth', 'steps_from_top'))} steps from the top of the list, and again from {num(first(R, 'method', 'growth', 'steps_before_end'))} items before its last page to the end; {num(first(R, 'method', 'growth', 'steps_per_turn'))} steps of one size, then the next size's turn, each drag begun anew on the list's second visible row. Each step takes turns with one step of the plain list box's own one-line scroll (LB_SETTOPINDEX + 1, repainted) in a dialog of the same size. Steps that scroll the list are counted apart from the last steps, which move only the marker because the list is at its end. Total CPU median (interquartile range), n:")
     w("")
@@ -967,7 +987,7 @@ def readme_block(R):
     row("A row crossed in a drag, total CPU (thread + wineserver + X): control ÷ Common Controls drag list",
         lambda a: times(div(R.med(a, "drag", "control", "row.total_us"), R.med(a, "drag", "draglist", "row.total_us"))))
     row("The drop, total CPU: control ÷ one full repaint of its list in the same rounds",
-        lambda a: times(div(R.med(a, "drag", "control", "drop.total_us"), R.med(a, "drag", "control", "after.total_us"))))
+        lambda a: times(drop_ratio(R, a, "after")))
     farthest = first(R, "law", "law", "farthest_band")
     if farthest is not None:
         lw = first(R, "law", f"band{farthest:.0f}", "items_per_s")

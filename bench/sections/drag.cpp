@@ -9,6 +9,7 @@
 #include "../support/meter.h"
 #include "../support/output.h"
 #include "../support/pump.h"
+#include "../support/stats.h"
 #include "../variants/list_ops.h"
 #include "resource.h"
 #include <functional>
@@ -361,6 +362,10 @@ namespace bench
         hosts.reserve(nVariants);
         for (int i = 0; i < nVariants; ++i)
             hosts.emplace_back(new Host(variants[i], 50, i));
+        // The plain list box of the same size, repainted whole once a round: the drop's yardstick
+        // under the load of the same moment.
+        Host plain(kPlain, 50, nVariants);
+        CCostSample plainRepaints;
         {
             const RECT rc = hosts[0]->Client();
             Row("geometry", "list", "client_width", rc.right);
@@ -393,7 +398,14 @@ namespace bench
                 const int i = (nRound + k) % nVariants;
                 Gesture(*hosts[static_cast<size_t>(i)], &timed[i], nRound % nCheckEvery == 0 ? &checks[i] : NULL);
             }
+            CMeter& meter = Meter();
+            meter.Begin();
+            ::InvalidateRect(plain.hList, NULL, TRUE);
+            ::UpdateWindow(plain.hList);
+            Pump();
+            plainRepaints.Add(meter.End());
         }
+        plainRepaints.Rows("drag", "plain", "repaint.");
         // The whole timed pass by both clocks: a check of the fine one.
         Row("clock", "pass", "threadtimes_ms", (ThreadTimesUs() - dCpuPass0) / 1000);
         Row("clock", "pass", "schedstat_ms", (CpuClock().Read() - dClockPass0) / 1000);
@@ -411,6 +423,11 @@ namespace bench
                 Row("drag", strName, strKind + ".dialog_paint_mean", Mean(s.dialogPaint));
             }
             Row("drag", strName, "gesture.count", static_cast<double>(timed[i]["gesture"].paint.size()));
+            // The drop against the full repaint of its own list right after it, and against the
+            // plain list's of the same round: the medians of the ratios gesture by gesture.
+            const std::vector<double>& drops = timed[i]["drop"].cost.Total();
+            RowSample("drag_ratio", strName, "drop/after", PairedRatios(drops, timed[i]["after"].cost.Total()));
+            RowSample("drag_ratio", strName, "drop/plain_repaint", PairedRatios(drops, plainRepaints.Total()));
             RowChecks(strName, checks[i]);
         }
     }

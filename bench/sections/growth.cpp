@@ -9,6 +9,7 @@
 #include "../support/meter.h"
 #include "../support/output.h"
 #include "../support/pump.h"
+#include "../support/stats.h"
 #include "resource.h"
 #include <algorithm>
 #include <memory>
@@ -22,7 +23,7 @@ namespace bench
         const int sizes[] = { 50, 1000, 10000, 30000, 100000 };
         const int nSizes = static_cast<int>(sizeof(sizes) / sizeof(sizes[0]));
         const int nVariants = 3;
-        const int nDrops = 40;
+        const int nDrops = 60;
         // Steps timed from the top of the list, and again from this far before its end, this
         // many at a time for one size before the next size's turn.
         const int nStepsFromTop = 120;
@@ -240,6 +241,36 @@ namespace bench
             }
         }
 
+        // The ratios the tables print, each the median of the ratios within a round: every
+        // gesture of a round is a sample of each of the lists (the staying moves two).
+        const Size& smallest = all.front();
+        using Samples = CCostSample[nVariants];
+        // "control.1000/naive.1000": the two lists of a ratio.
+        const auto pairName = [](Variant top, int nTop, Variant bottom, int nBottom) {
+            std::string strName = VariantName(top);
+            strName += '.';
+            strName += std::to_string(nTop);
+            strName += '/';
+            strName += VariantName(bottom);
+            strName += '.';
+            strName += std::to_string(nBottom);
+            return strName;
+        };
+        const auto ratioRows = [&](const char* pszKind, Samples Size::*pSamples) {
+            for (const Size& size : all)
+            {
+                for (int i = 0; i < nVariants; ++i)
+                    RowSample("growth_ratio", pszKind, pairName(variants[i], size.nItems, variants[i], smallest.nItems),
+                              PairedRatios((size.*pSamples)[i].Total(), (smallest.*pSamples)[i].Total()));
+                for (int i = 1; i < nVariants; ++i)
+                    RowSample("growth_ratio", pszKind, pairName(variants[0], size.nItems, variants[i], size.nItems),
+                              PairedRatios((size.*pSamples)[0].Total(), (size.*pSamples)[i].Total()));
+            }
+        };
+        ratioRows("drop", &Size::drop);
+        ratioRows("change_nomove", &Size::changeNoMove);
+        ratioRows("change_marker", &Size::changeMarker);
+        ratioRows("same", &Size::same);
         for (const Size& size : all)
         {
             const std::string strSize = std::to_string(size.nItems);

@@ -57,22 +57,8 @@ namespace bench
                 }
             }
         }
-        std::vector<double> wall, thread, server, x, desktop;
         for (int i = 0; i < nNullSamples; ++i)
-        {
-            Begin();
-            const Cost cost = Raw();
-            wall.push_back(cost.wallUs);
-            thread.push_back(cost.threadUs);
-            server.push_back(cost.serverUs);
-            x.push_back(cost.xUs);
-            desktop.push_back(cost.desktopUs);
-        }
-        m_null.wallUs = Median(wall);
-        m_null.threadUs = Median(thread);
-        m_null.serverUs = Median(server);
-        m_null.xUs = Median(x);
-        m_null.desktopUs = Median(desktop);
+            SampleNull(m_nullStart);
         return External();
     }
 
@@ -130,7 +116,20 @@ namespace bench
         cost.serverUs = Net(cost.serverUs, m_null.serverUs);
         cost.xUs = Net(cost.xUs, m_null.xUs);
         cost.desktopUs = Net(cost.desktopUs, m_null.desktopUs);
+        // The operation is over: a null one now costs it nothing.
+        if (++m_nSinceNull >= nNullEvery)
+        {
+            m_nSinceNull = 0;
+            SampleNull(m_nullLater);
+        }
         return cost;
+    }
+
+    void CMeter::SampleNull(CCostSample& sample)
+    {
+        Begin();
+        sample.Add(Raw());
+        m_null = m_nullLater.Size() >= nNullLaterEnough ? m_nullLater.Medians() : m_nullStart.Medians();
     }
 
     CMeter& Meter()
@@ -152,6 +151,17 @@ namespace bench
         m_x.push_back(cost.xUs);
         m_desktop.push_back(cost.desktopUs);
         m_total.push_back(cost.TotalUs());
+    }
+
+    Cost CCostSample::Medians() const
+    {
+        Cost cost;
+        cost.wallUs = Median(m_wall);
+        cost.threadUs = Median(m_thread);
+        cost.serverUs = Median(m_server);
+        cost.xUs = Median(m_x);
+        cost.desktopUs = Median(m_desktop);
+        return cost;
     }
 
     void CCostSample::Rows(const std::string& strSection, const std::string& strSubject, const std::string& strPrefix) const

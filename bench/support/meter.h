@@ -6,9 +6,13 @@
 // memory named by MARLOWICK_BENCH_SAMPLER (a file under /dev/shm seen through the Z: drive). At
 // Begin and at End the program asks for a reading and waits for the answer: the sampler answers
 // once the server's and the X server's clocks have stood still for a moment, so that the X work
-// an operation queued is counted with it. A null operation (Begin then End at once) is measured
-// when the meter opens and taken off every figure: the thread's own clock readings and the
-// asking cost the wineserver something too.
+// an operation queued is counted with it. A null operation (Begin then End at once) is taken off
+// every figure: the thread's own clock readings and the asking cost the wineserver something too.
+// It is measured in a burst when the meter opens and again after every few operations; what is
+// taken off is the median of the burst until a few of the later samples are in, then the median
+// of all the later ones so far. A figure of a few tens of microseconds moves with it, and the
+// burst sees only the load of the program's start, which here cost the wineserver up to twice
+// what the null operation costs it later in the run.
 #pragma once
 #include <windows.h>
 #include <string>
@@ -28,37 +32,6 @@ namespace bench
         Cost& operator+=(const Cost& other);
     };
 
-    class CMeter
-    {
-    public:
-        // Opens the shared page (once) and measures the null operation. False without a sampler:
-        // then the server, X and desktop figures stay 0.
-        bool Open();
-        bool External() const { return m_pPage != NULL; }
-        void Begin();
-        Cost End();
-        // The null operation's medians, taken off every figure.
-        const Cost& Null() const { return m_null; }
-        // Which of the three processes the sampler found (bit 0 server, 1 X, 2 desktop).
-        int Found() const { return m_nFound; }
-
-    private:
-        // Asks the sampler for a reading, once the clocks stand still; false if it did not answer.
-        bool Sample(ULONGLONG readings[3]);
-        Cost Raw();
-
-        volatile LONG* m_pPage = NULL;
-        LONG m_nRequest = 0;
-        int m_nFound = 0;
-        ULONGLONG m_begin[3] = {};
-        double m_dWall0 = 0;
-        double m_dCpu0 = 0;
-        Cost m_null;
-    };
-
-    // The one meter of the process, opened by main().
-    CMeter& Meter();
-
     // Writes a cost sample as rows: METRIC.wall_us, .cpu_us (thread), .server_us, .x_us,
     // .desktop_us and .total_us, each as a sample (see RowSample).
     class CCostSample
@@ -73,9 +46,55 @@ namespace bench
         void Add(const Cost& cost);
         size_t Size() const { return m_wall.size(); }
         void Rows(const std::string& strSection, const std::string& strSubject, const std::string& strPrefix) const;
-        std::vector<double> Total() const { return m_total; }
+        const std::vector<double>& Total() const { return m_total; }
+        // The median of each clock.
+        Cost Medians() const;
 
     private:
         std::vector<double> m_wall, m_thread, m_server, m_x, m_desktop, m_total;
     };
+
+    // A null operation is measured again after this many operations; the later samples stand in
+    // for the start's burst once there are this many.
+    const int nNullEvery = 10;
+    const size_t nNullLaterEnough = 11;
+
+    class CMeter
+    {
+    public:
+        // Opens the shared page (once) and measures the null operation. False without a sampler:
+        // then the server, X and desktop figures stay 0.
+        bool Open();
+        bool External() const { return m_pPage != NULL; }
+        void Begin();
+        Cost End();
+        // The null operation's medians, taken off every figure, and the number of samples they
+        // are the medians of.
+        const Cost& Null() const { return m_null; }
+        size_t NullSamples() const { return m_nullLater.Size() >= nNullLaterEnough ? m_nullLater.Size() : m_nullStart.Size(); }
+        // Which of the three processes the sampler found (bit 0 server, 1 X, 2 desktop).
+        int Found() const { return m_nFound; }
+
+    private:
+        // Asks the sampler for a reading, once the clocks stand still; false if it did not answer.
+        bool Sample(ULONGLONG readings[3]);
+        Cost Raw();
+        // One more null operation measured into a sample; the medians taken again.
+        void SampleNull(CCostSample& sample);
+
+        volatile LONG* m_pPage = NULL;
+        LONG m_nRequest = 0;
+        int m_nFound = 0;
+        ULONGLONG m_begin[3] = {};
+        double m_dWall0 = 0;
+        double m_dCpu0 = 0;
+        Cost m_null;
+        CCostSample m_nullStart;   // the burst at the start
+        CCostSample m_nullLater;   // one after every nNullEvery operations
+        int m_nSinceNull = 0;
+    };
+
+    // The one meter of the process, opened by main().
+    CMeter& Meter();
+
 }

@@ -18,4 +18,17 @@ namespace bench
     }
 
     inline double Median(const std::vector<double>& values) { return Quantile(values, 0.5); }
+
+    // The ratios of two samples taken in turns, one pair per turn (a[i] / b[i]): a change of the
+    // machine's load between turns falls on both sides of each.
+    inline std::vector<double> PairedRatios(const std::vector<double>& a, const std::vector<double>& b)
+    {
+        std::vector<double> ratios;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        {
+            if (b[i] > 0)
+                ratios.push_back(a[i] / b[i]);
+        }
+        return ratios;
+    }
 }
