@@ -327,6 +327,15 @@ def write_document(R, plots):
     return "\n".join(lines) + "\n"
 
 
+def paired_ratio(R, a, section, top, bottom, kind):
+    """top's total CPU for an operation against bottom's: the median of the ratios round by round
+    where the section writes them, otherwise the ratio of the medians."""
+    paired = R.med(a, f"{section}_ratio", f"{top}/{bottom}", kind)
+    if paired is not None:
+        return paired
+    return div(R.med(a, section, top, f"{kind}.total_us"), R.med(a, section, bottom, f"{kind}.total_us"))
+
+
 def cost_table(R, w, section, rows, subjects, ratio_to=None):
     """rows: (metric prefix, label); subjects: (subject, label). Total CPU cells, and ratios of the first subject's."""
     head = "| arch | operation | n | " + " | ".join(label for _, label in subjects)
@@ -345,7 +354,7 @@ def cost_table(R, w, section, rows, subjects, ratio_to=None):
             count = R.get(a, section, subjects[0][0], f"{k}.total_us.n")
             line = f"| {a} | {label} | {num(count)} | {' | '.join(cells)}"
             if ratio_to:
-                line += " | " + " | ".join(times(div(c, R.med(a, section, v, f"{k}.total_us"))) for v, _ in ratio_to)
+                line += " | " + " | ".join(times(paired_ratio(R, a, section, subjects[0][0], v, k)) for v, _ in ratio_to)
             w(line + " |")
     w("")
 
@@ -376,7 +385,7 @@ def write_drag(R, w):
     w("")
     w("The variants do not divide their work among the operations alike (the drag list answers every move with DL_DRAGGING and hit-tests it, the naive list repaints on every move, the control works only where the drop position changes), so a per-operation ratio compares different things. **A row crossed** (the three moves over one row: onto its top, within it twice) and **the whole gesture** are the same work for all three, and the fair comparison.")
     w("")
-    w("Total CPU (thread + wineserver + X server) per operation, median (interquartile range), and the control's median against each alternative's:")
+    w("Total CPU (thread + wineserver + X server) per operation, median (interquartile range), and the control against each alternative: the median of the ratios of the same operation in the same round, where the variants took turns gesture by gesture:")
     w("")
     cost_table(R, w, "drag", KINDS, VARIANTS, ratio_to=VARIANTS[1:])
     w("Where the CPU goes, medians of each part (the parts' medians do not add up to the total's median exactly):")
@@ -386,13 +395,10 @@ def write_drag(R, w):
     for a in ARCHS:
         parts = []
         for k, phrase in (("row", "a row crossed"), ("gesture", "a whole gesture"), ("change", "a move that changes the drop position"), ("same", "a move within one"), ("drop", "a drop")):
-            c = R.med(a, "drag", "control", f"{k}.total_us")
-            d = R.med(a, "drag", "draglist", f"{k}.total_us")
-            nv = R.med(a, "drag", "naive", f"{k}.total_us")
-            if c is None:
+            if R.med(a, "drag", "control", f"{k}.total_us") is None:
                 continue
             than = lambda r: "as much as" if percent_change(r) == "the same" else f"{percent_change(r)} than"
-            parts.append(f"{phrase} costs the control {than(div(c, d))} the drag list and {than(div(c, nv))} the naive list")
+            parts.append(f"{phrase} costs the control {than(paired_ratio(R, a, 'drag', 'control', 'draglist', k))} the drag list and {than(paired_ratio(R, a, 'drag', 'control', 'naive', k))} the naive list")
         if parts:
             sentences.append(f"On {a} (total CPU) " + "; ".join(parts) + ".")
     w(" ".join(sentences))
@@ -985,7 +991,7 @@ def readme_block(R):
     row("Start-up to the first paint ÷ the bare dialog without it",
         lambda a: times(div(R.med(a, "startup", "marlowick", "painted_ms"), R.med(a, "startup", "bare", "painted_ms"))))
     row("A row crossed in a drag, total CPU (thread + wineserver + X): control ÷ Common Controls drag list",
-        lambda a: times(div(R.med(a, "drag", "control", "row.total_us"), R.med(a, "drag", "draglist", "row.total_us"))))
+        lambda a: times(paired_ratio(R, a, "drag", "control", "draglist", "row")))
     row("The drop, total CPU: control ÷ one full repaint of its list in the same rounds",
         lambda a: times(drop_ratio(R, a, "after")))
     farthest = first(R, "law", "law", "farthest_band")

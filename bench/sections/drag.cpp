@@ -430,5 +430,16 @@ namespace bench
             RowSample("drag_ratio", strName, "drop/plain_repaint", PairedRatios(drops, plainRepaints.Total()));
             RowChecks(strName, checks[i]);
         }
+        // The control against each alternative, operation by operation: the medians of the ratios
+        // of the same operation in the same round (a variant's gestures make the same operations
+        // in the same order).
+        for (int i = 1; i < nVariants; ++i)
+        {
+            std::string strPair = VariantName(variants[0]);
+            strPair += '/';
+            strPair += VariantName(variants[i]);
+            for (const auto& entry : timed[0])
+                RowSample("drag_ratio", strPair, entry.first, PairedRatios(entry.second.cost.Total(), timed[i][entry.first].cost.Total()));
+        }
     }
 }
