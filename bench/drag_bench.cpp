@@ -63,8 +63,8 @@ int main(int argc, char** argv)
     bench::CMeter& meter = bench::Meter();
     bench::Row("clock", "sampler", "external", meter.Open() ? 1 : 0);
     bench::Row("clock", "sampler", "found", meter.Found());
-    // The null operation as measured at the start, and over the whole run (what was taken off
-    // each figure is the median of the samples up to it).
+    // The null operation as taken off at the start (the burst), and at the end of the run (the
+    // later samples; see CMeter).
     const auto nullRows = [&](const char* pszSubject) {
         bench::Row("clock", pszSubject, "wall_us", meter.Null().wallUs);
         bench::Row("clock", pszSubject, "cpu_us", meter.Null().threadUs);

@@ -505,22 +505,13 @@ def write_drag(R, w):
 def drop_ratio(R, a, yardstick):
     """The control's drop against a full repaint measured in the same round ('after': its own
     list's, right after the gesture; 'plain_repaint': the plain list's): the median of the ratios
-    gesture by gesture, or without them the ratio of the medians."""
-    paired = R.med(a, "drag_ratio", "control", f"drop/{yardstick}")
-    if paired is not None:
-        return paired
-    other = R.med(a, "drag", "control", "after.total_us") if yardstick == "after" else R.med(a, "drag", "plain", "repaint.total_us")
-    return div(R.med(a, "drag", "control", "drop.total_us"), other)
+    gesture by gesture."""
+    return R.med(a, "drag_ratio", "control", f"drop/{yardstick}")
 
 
-def growth_ratio(R, a, kind, top, bottom, metric):
-    """The median of top's and bottom's ratios round by round, as the growth section writes it;
-    without it, the ratio of their medians."""
-    paired = R.med(a, "growth_ratio", kind, f"{top}/{bottom}")
-    if paired is not None:
-        return paired
-    section = "growth_drop" if kind == "drop" else "growth_move"
-    return div(R.med(a, section, top, metric), R.med(a, section, bottom, metric))
+def growth_ratio(R, a, kind, top, bottom):
+    """The median of top's and bottom's ratios round by round, as the growth section writes it."""
+    return R.med(a, "growth_ratio", kind, f"{top}/{bottom}")
 
 
 def write_growth(R, w, plots):
@@ -544,8 +535,8 @@ def write_growth(R, w, plots):
             cells = []
             for v, _ in VARIANTS:
                 cells.append(R.cell(a, "growth_drop", f"{v}.{s}", "total_us"))
-                cells.append(times(growth_ratio(R, a, "drop", f"{v}.{s}", f"{v}.{small}", "total_us")))
-            w(f"| {a} | {s:,} | {' | '.join(cells)} | {times(growth_ratio(R, a, 'drop', f'control.{s}', f'draglist.{s}', 'total_us'))} | {times(growth_ratio(R, a, 'drop', f'control.{s}', f'naive.{s}', 'total_us'))} |")
+                cells.append(times(growth_ratio(R, a, "drop", f"{v}.{s}", f"{v}.{small}")))
+            w(f"| {a} | {s:,} | {' | '.join(cells)} | {times(growth_ratio(R, a, 'drop', f'control.{s}', f'draglist.{s}'))} | {times(growth_ratio(R, a, 'drop', f'control.{s}', f'naive.{s}'))} |")
     w("")
     if plots.get("drop"):
         w(f"![The drop's total CPU against the number of items]({plots['drop']})")
@@ -554,7 +545,7 @@ def write_growth(R, w, plots):
     big = sizes[-1]
     for a in ARCHS:
         for v, label in VARIANTS:
-            r = growth_ratio(R, a, "drop", f"{v}.{big}", f"{v}.{small}", "total_us")
+            r = growth_ratio(R, a, "drop", f"{v}.{big}", f"{v}.{small}")
             if r is not None:
                 growth.append(f"the {label}'s {times(r)} on {a}")
     if growth:
@@ -570,7 +561,7 @@ def write_growth(R, w, plots):
                      ("change_marker", f"onto row {num(to + 1 if to is not None else None)}: the position changes"), ("same", "stays"))
             for k, label in moves:
                 cells = [R.cell(a, "growth_move", f"{v}.{s}", f"{k}.total_us") for v, _ in VARIANTS]
-                w(f"| {a} | {s:,} | {label} | {' | '.join(cells)} | {times(growth_ratio(R, a, k, f'control.{s}', f'draglist.{s}', f'{k}.total_us'))} | {times(growth_ratio(R, a, k, f'control.{s}', f'naive.{s}', f'{k}.total_us'))} |")
+                w(f"| {a} | {s:,} | {label} | {' | '.join(cells)} | {times(growth_ratio(R, a, k, f'control.{s}', f'draglist.{s}'))} | {times(growth_ratio(R, a, k, f'control.{s}', f'naive.{s}'))} |")
     w("")
     w(f"The control's auto-scroll step: during a drag with the pointer just below the list, one WM_TIMER IDT_SCROLL_DOWN sent to the control per step (the real timer's ticks are taken off the queue meanwhile), {num(first(R, 'method', 'growth', 'steps_from_top'))} steps from the top of the list, and again from {num(first(R, 'method', 'growth', 'steps_before_end'))} items before its last page to the end; {num(first(R, 'method', 'growth', 'steps_per_turn'))} steps of one size, then the next size's turn, each drag begun anew on the list's second visible row. Each step takes turns with one step of the plain list box's own one-line scroll (LB_SETTOPINDEX + 1, repainted) in a dialog of the same size. Steps that scroll the list are counted apart from the last steps, which move only the marker because the list is at its end. Total CPU median (interquartile range), n:")
     w("")

@@ -160,6 +160,17 @@ namespace bench
             }
         }
 
+        // A list invalidated whole and repainted, the queue pumped after it.
+        Cost FullRepaint(HWND hList)
+        {
+            CMeter& meter = Meter();
+            meter.Begin();
+            ::InvalidateRect(hList, NULL, TRUE);
+            ::UpdateWindow(hList);
+            Pump();
+            return meter.End();
+        }
+
         // A gesture: press on item 2, a first move in it just past the drag rectangle (the drag
         // starts), then for each item from 3 to 10 a move onto its top (the drop position
         // changes) and two more within it (it stays), and the drop in the middle of item 10.
@@ -209,13 +220,8 @@ namespace bench
             PumpFor(5);
             // What the drop may have left owed: the list's next full repaint, apart from the
             // gesture.
-            CMeter& meter = Meter();
-            meter.Begin();
-            ::InvalidateRect(host.hList, NULL, TRUE);
-            ::UpdateWindow(host.hList);
-            Pump();
             OpResult after;
-            after.cost = meter.End();
+            after.cost = FullRepaint(host.hList);
             if (pStats != NULL)
                 (*pStats)["after"].Add(after);
         }
@@ -398,12 +404,7 @@ namespace bench
                 const int i = (nRound + k) % nVariants;
                 Gesture(*hosts[static_cast<size_t>(i)], &timed[i], nRound % nCheckEvery == 0 ? &checks[i] : NULL);
             }
-            CMeter& meter = Meter();
-            meter.Begin();
-            ::InvalidateRect(plain.hList, NULL, TRUE);
-            ::UpdateWindow(plain.hList);
-            Pump();
-            plainRepaints.Add(meter.End());
+            plainRepaints.Add(FullRepaint(plain.hList));
         }
         plainRepaints.Rows("drag", "plain", "repaint.");
         // The whole timed pass by both clocks: a check of the fine one.

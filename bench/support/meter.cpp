@@ -129,7 +129,7 @@ namespace bench
     {
         Begin();
         sample.Add(Raw());
-        m_null = m_nullLater.Size() >= nNullLaterEnough ? m_nullLater.Medians() : m_nullStart.Medians();
+        m_null = NullSource().Medians();
     }
 
     CMeter& Meter()

@@ -71,7 +71,7 @@ namespace bench
         // The null operation's medians, taken off every figure, and the number of samples they
         // are the medians of.
         const Cost& Null() const { return m_null; }
-        size_t NullSamples() const { return m_nullLater.Size() >= nNullLaterEnough ? m_nullLater.Size() : m_nullStart.Size(); }
+        size_t NullSamples() const { return NullSource().Size(); }
         // Which of the three processes the sampler found (bit 0 server, 1 X, 2 desktop).
         int Found() const { return m_nFound; }
 
@@ -81,6 +81,8 @@ namespace bench
         Cost Raw();
         // One more null operation measured into a sample; the medians taken again.
         void SampleNull(CCostSample& sample);
+        // The null samples whose medians are taken off: the burst's, until the later ones are enough.
+        const CCostSample& NullSource() const { return m_nullLater.Size() >= nNullLaterEnough ? m_nullLater : m_nullStart; }
 
         volatile LONG* m_pPage = NULL;
         LONG m_nRequest = 0;
