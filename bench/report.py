@@ -328,12 +328,9 @@ def write_document(R, plots):
 
 
 def paired_ratio(R, a, section, top, bottom, kind):
-    """top's total CPU for an operation against bottom's: the median of the ratios round by round
-    where the section writes them, otherwise the ratio of the medians."""
-    paired = R.med(a, f"{section}_ratio", f"{top}/{bottom}", kind)
-    if paired is not None:
-        return paired
-    return div(R.med(a, section, top, f"{kind}.total_us"), R.med(a, section, bottom, f"{kind}.total_us"))
+    """top's total CPU for an operation against bottom's: the median of the ratios round by round,
+    as the section writes them."""
+    return R.med(a, f"{section}_ratio", f"{top}/{bottom}", kind)
 
 
 def cost_table(R, w, section, rows, subjects, ratio_to=None):
@@ -464,8 +461,8 @@ def write_drag(R, w):
               ("scroll_pixels", "ScrollWindowEx by one item, uncovered row repainted"),
               ("paint_rows", "the list box's paint of the drop's rows (WM_PRINTCLIENT clipped to them)"),
               ("redraw_hidden", "its redraw switch off and on, the window not visible meanwhile, the frame validated"),
-              ("capture_taken", "SetCapture by the list"),
-              ("capture_release", "ReleaseCapture, the real cursor over the list, and the pointer's move it brings")]
+              ("capture_taken", "SetCapture by the list, after a real button press"),
+              ("capture_release", "ReleaseCapture after the real button-up, the real cursor over the list, and the pointer's move it brings")]
     for k, label in pieces:
         w(f"| {label} | {R.cell('x86', 'baseline', k, 'total_us')} | {R.cell('x64', 'baseline', k, 'total_us')} |")
     w("")
@@ -487,7 +484,9 @@ def write_drag(R, w):
                 # pieces but one.
                 platform = rows + hidden + release - 2 * floor
                 rest = drop - platform
-                w(f"Where the control's drop goes on {a}: the list box's own paint of the rows from the old place to the new costs {us(rows)} ({times(div(rows, fr))} the full repaint: the list box walks every visible row, clipped or not), its redraw switch with the window hidden {us(hidden)}, and letting the capture go, with the pointer's move that brings, {us(release)}; the three together (one pumping of the queue counted) are {times(div(platform, fr))} the full repaint. The rest of the drop, {us(rest)}, is the control's own steps: reading and inserting and deleting the items, selecting them, taking the top-level watch away, restoring the pointer, and the notifications.")
+                w(f"Where the control's drop goes on {a}: the list box's own paint of the rows from the old place to the new costs {us(rows)} ({times(div(rows, fr))} the full repaint: the list box walks every visible row, clipped or not), its redraw switch with the window hidden {us(hidden)}, and letting the capture go after the button-up, with the pointer's move that brings, {us(release)}; the three together (one pumping of the queue counted) are {times(div(platform, fr))} the full repaint. The rest of the drop, {us(rest)}, is the control's own steps: reading and inserting and deleting the items, selecting them, taking the top-level watch away, restoring the pointer, and the notifications.")
+                beyond = drop_ratio(R, a, "after", "drop_beyond_release")
+                w(f"The capture's release is the platform's price of every drag, paid at the button-up: after a real button-up, ReleaseCapture brings the window under the pointer a mouse move (its hit test, WM_SETCURSOR to the list and its parent, the move itself), as it does the plain list's here. The control's drop beyond it ({us(release)} taken off each drop) is {times(beyond)} the full repaint of its own list right after the gesture (the median of the ratios gesture by gesture).")
     w("")
     # A drop may leave work owed (a frame to paint, rows invalidated) that the list's next paint
     # pays: each timed gesture is followed, apart from it, by a full repaint of the list.
@@ -502,11 +501,11 @@ def write_drag(R, w):
         w("")
 
 
-def drop_ratio(R, a, yardstick):
-    """The control's drop against a full repaint measured in the same round ('after': its own
-    list's, right after the gesture; 'plain_repaint': the plain list's): the median of the ratios
-    gesture by gesture."""
-    return R.med(a, "drag_ratio", "control", f"drop/{yardstick}")
+def drop_ratio(R, a, yardstick, what="drop"):
+    """The control's drop ('drop_beyond_release': with the capture's release taken off) against a
+    full repaint measured in the same round ('after': its own list's, right after the gesture;
+    'plain_repaint': the plain list's): the median of the ratios gesture by gesture."""
+    return R.med(a, "drag_ratio", "control", f"{what}/{yardstick}")
 
 
 def growth_ratio(R, a, kind, top, bottom):
@@ -565,15 +564,15 @@ def write_growth(R, w, plots):
     w("")
     w(f"The control's auto-scroll step: during a drag with the pointer just below the list, one WM_TIMER IDT_SCROLL_DOWN sent to the control per step (the real timer's ticks are taken off the queue meanwhile), {num(first(R, 'method', 'growth', 'steps_from_top'))} steps from the top of the list, and again from {num(first(R, 'method', 'growth', 'steps_before_end'))} items before its last page to the end; {num(first(R, 'method', 'growth', 'steps_per_turn'))} steps of one size, then the next size's turn, each drag begun anew on the list's second visible row. Each step takes turns with one step of the plain list box's own one-line scroll (LB_SETTOPINDEX + 1, repainted) in a dialog of the same size. Steps that scroll the list are counted apart from the last steps, which move only the marker because the list is at its end. Total CPU median (interquartile range), n:")
     w("")
+    w(f"The ratio to {small:,} items is the median over the turns of the sizes of each turn's median step against the {small:,}-item list's in the same turn; control ÷ plain is the median of each step against the plain list's step right after it.")
+    w("")
     w(f"| arch | items | control, list scrolls | ÷ {small:,} items | control, marker only | plain one-line scroll | control ÷ plain |")
     w("| --- | --- | --- | --- | --- | --- | --- |")
     for a in ARCHS:
         for s in sizes:
-            c = R.med(a, "growth_scroll", f"control.{s}", "scroll_total_us")
-            p = R.med(a, "growth_scroll", f"plain.{s}", "scroll_total_us")
-            w(f"| {a} | {s:,} | {R.cell(a, 'growth_scroll', f'control.{s}', 'scroll_total_us', with_n=True)} | {times(div(c, R.med(a, 'growth_scroll', f'control.{small}', 'scroll_total_us')))} | {R.cell(a, 'growth_scroll', f'control.{s}', 'marker_total_us', with_n=True)} | {R.cell(a, 'growth_scroll', f'plain.{s}', 'scroll_total_us', with_n=True)} | {times(div(c, p))} |")
+            w(f"| {a} | {s:,} | {R.cell(a, 'growth_scroll', f'control.{s}', 'scroll_total_us', with_n=True)} | {times(growth_ratio(R, a, 'scroll', f'control.{s}', f'control.{small}'))} | {R.cell(a, 'growth_scroll', f'control.{s}', 'marker_total_us', with_n=True)} | {R.cell(a, 'growth_scroll', f'plain.{s}', 'scroll_total_us', with_n=True)} | {times(growth_ratio(R, a, 'scroll', f'control.{s}', f'plain.{s}'))} |")
     w("")
-    ratios = [div(R.med(a, "growth_scroll", f"control.{s}", "scroll_total_us"), R.med(a, "growth_scroll", f"plain.{s}", "scroll_total_us")) for a in ARCHS for s in sizes]
+    ratios = [growth_ratio(R, a, "scroll", f"control.{s}", f"plain.{s}") for a in ARCHS for s in sizes]
     ratios = [r for r in ratios if r]
     if ratios:
         w(f"Over both architectures and all sizes the control's scrolling step is {min(ratios):.2f}× to {max(ratios):.2f}× the plain list box's one-line scroll.")
@@ -587,7 +586,7 @@ def write_partners(R, w):
     frm = first(R, "method", "drag", "gesture_from")
     w("## 3. Transfers between partner lists")
     w("")
-    w(f"Two controls of 50 items in dialogs side by side, partnered both ways with AddPartner (as the Choose columns sample partners its two lists). A give: press on row {num(frm + 1 if frm is not None else None)} of one list, the drag started, then over the other list's rows {num(frm + 2 if frm is not None else None)} to {num(last + 1 if last is not None else None)} a move onto each row's top (the partner shows the marker there) and one within it, and the release over the partner's row {num(last + 1 if last is not None else None)}: the item goes into the partner. The gives go one way and back; they take turns with the same moves and release inside one list, {num(first(R, 'method', 'partners', 'rounds'))} rounds, the order turning every round. Total CPU median (interquartile range), and the give's median against the same operation inside one list:")
+    w(f"Two controls of 50 items in dialogs side by side, partnered both ways with AddPartner (as the Choose columns sample partners its two lists). A give: press on row {num(frm + 1 if frm is not None else None)} of one list, the drag started, then over the other list's rows {num(frm + 2 if frm is not None else None)} to {num(last + 1 if last is not None else None)} a move onto each row's top (the partner shows the marker there) and one within it, and the release over the partner's row {num(last + 1 if last is not None else None)}: the item goes into the partner. The gives go one way and back; they take turns with the same moves and release inside one list, {num(first(R, 'method', 'partners', 'rounds'))} rounds, the order turning every round. Total CPU median (interquartile range), and the give against the same operation inside one list: the median over the rounds of each round's total (two gives, two gestures inside a list) against the other's:")
     w("")
     rows = [("change", "move, position changes (in the partner / in the list)"), ("same", "move, position stays"), ("drop", "release: the give / the drop")]
     cost_table(R, w, "partners", rows, [("give", "over the partner"), ("inside", "inside one list")], ratio_to=[("inside", "inside one list")])
@@ -777,10 +776,13 @@ def write_autoscroll(R, w, plots):
             s = f"draglist.band{n}"
             w(f"| {a} | {n} item heights below | {num(R.get(a, 'rate', s, 'items_per_s'), 1)} | {R.cell(a, 'rate', s, 'interval_ms', fmt=lambda v: ms(v, 1))} | {num(R.get(a, 'rate', s, 'steps'))} |")
     w("")
+    w("The drag list steps at most once per tick of its timer, but not on every tick: which ticks pass without a step depends on the moment, and so its items a second over the hold change from run to run. The comparison takes each list's rate while it steps: the median of its items per step over the median period between its steps.")
+    w("")
+    stepping = lambda a, s: div(R.med(a, "rate", s, "items_per_step"), div(R.med(a, "rate", s, "interval_ms"), 1000))
     for a in ARCHS:
         parts = []
         for n in dl_bands:
-            d, c = R.get(a, "rate", f"draglist.band{n}", "items_per_s"), R.get(a, "rate", f"control.band{n}", "items_per_s")
+            d, c = stepping(a, f"draglist.band{n}"), stepping(a, f"control.band{n}")
             if d and c:
                 parts.append(f"{times(div(c, d))} as fast {n} item heights below the list")
         if parts:
@@ -985,6 +987,8 @@ def readme_block(R):
         lambda a: times(paired_ratio(R, a, "drag", "control", "draglist", "row")))
     row("The drop, total CPU: control ÷ one full repaint of its list in the same rounds",
         lambda a: times(drop_ratio(R, a, "after")))
+    row("The same, the capture's release after the button-up (the platform's, as the plain list pays it) taken off the drop",
+        lambda a: times(drop_ratio(R, a, "after", "drop_beyond_release")))
     farthest = first(R, "law", "law", "farthest_band")
     if farthest is not None:
         lw = first(R, "law", f"band{farthest:.0f}", "items_per_s")

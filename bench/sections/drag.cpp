@@ -226,7 +226,8 @@ namespace bench
                 (*pStats)["after"].Add(after);
         }
 
-        void Baselines()
+        // The pieces' costs, in turns; returns what the capture's release costs (total CPU median).
+        double Baselines()
         {
             Host host(kPlain, 50, 3);
             const HWND hList = host.hList;
@@ -236,6 +237,8 @@ namespace bench
                 const char* pszName;
                 int nTimes;   // the pieces done down and back count as two
                 std::function<void()> work;
+                // Done before the piece, not timed.
+                std::function<void()> prepare = nullptr;
             };
             const std::vector<Piece> pieces = {
                 // Sending a message and pumping the queue: the timing's own floor.
@@ -316,11 +319,12 @@ namespace bench
                       ::RedrawWindow(hList, NULL, NULL, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
                       Pump();
                   } },
-                // What every drop pays first: the capture taken by the list ...
-                { "capture_taken", 1, [&] { ::SetCapture(hList); Pump(); } },
-                // ... and let go, the real cursor over the list (placed before the first round),
-                // with the pointer's move the release brings pumped.
-                { "capture_release", 1, [&] { ::ReleaseCapture(); Pump(); } },
+                // What every drag pays: the capture taken by the list after a real press ...
+                { "capture_taken", 1, [&] { ::SetCapture(hList); Pump(); }, [&] { PlaceRealCursor(hList, ptMid, MOUSEEVENTF_LEFTDOWN); } },
+                // ... and let go after the real button-up, as a drop lets it go, with the pointer's
+                // move the release brings pumped. (Without a button-up since the last move the
+                // release brings no move here.)
+                { "capture_release", 1, [&] { ::ReleaseCapture(); Pump(); }, [&] { PlaceRealCursor(hList, ptMid, MOUSEEVENTF_LEFTUP); } },
             };
             const int nSamples = 100;
             Row("method", "baseline", "samples", nSamples);
@@ -332,6 +336,8 @@ namespace bench
             {
                 for (size_t i = 0; i < pieces.size(); ++i)
                 {
+                    if (pieces[i].prepare)
+                        pieces[i].prepare();
                     meter.Begin();
                     pieces[i].work();
                     Cost cost = meter.End();
@@ -346,8 +352,14 @@ namespace bench
                     costs[i].Add(cost);
                 }
             }
+            double dReleaseUs = 0;
             for (size_t i = 0; i < pieces.size(); ++i)
+            {
                 costs[i].Rows("baseline", pieces[i].pszName, "");
+                if (std::string(pieces[i].pszName) == "capture_release")
+                    dReleaseUs = Median(costs[i].Total());
+            }
+            return dReleaseUs;
         }
     }
 
@@ -355,7 +367,7 @@ namespace bench
 
     void BenchDrag()
     {
-        Baselines();
+        const double dReleaseUs = Baselines();
 
         const int nWarmUp = 3;
         const int nTimed = 60;
@@ -429,6 +441,12 @@ namespace bench
             const std::vector<double>& drops = timed[i]["drop"].cost.Total();
             RowSample("drag_ratio", strName, "drop/after", PairedRatios(drops, timed[i]["after"].cost.Total()));
             RowSample("drag_ratio", strName, "drop/plain_repaint", PairedRatios(drops, plainRepaints.Total()));
+            // What the drop costs beyond the capture's release, which every drag pays the platform
+            // at its button-up (the plain list's, above), against the same repaint.
+            std::vector<double> beyond(drops);
+            for (double& d : beyond)
+                d -= dReleaseUs;
+            RowSample("drag_ratio", strName, "drop_beyond_release/after", PairedRatios(beyond, timed[i]["after"].cost.Total()));
             RowChecks(strName, checks[i]);
         }
         // The control against each alternative, operation by operation: the medians of the ratios

@@ -12,6 +12,7 @@
 #include "../support/stats.h"
 #include "resource.h"
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ namespace bench
             CCostSample scroll;   // the list scrolled (and the marker moved)
             CCostSample marker;   // the list at its end: the marker alone
             CCostSample plain;    // LB_SETTOPINDEX + 1 on the plain list
+            // A scroll step's total CPU against the plain list's step right after it.
+            std::vector<double> scrollPerPlain;
         };
 
         // One size: its four lists and what is measured on them.
@@ -51,6 +54,9 @@ namespace bench
             bool bNearEnd = false;   // the steps before the end have begun
             bool bDone = false;
             int nRealTicks = 0;
+            // Per turn of the sizes (the turns' count), the median of the scroll steps this size
+            // took in it.
+            std::map<int, double> turnScroll;
         };
 
         // Raises a dialog above the others without activating it, repainted.
@@ -83,8 +89,9 @@ namespace bench
             size.drop[i].Add(drop.cost);
         }
 
-        // The plain list's one-line scroll; it starts again from nRestart at its end.
-        void PlainStep(Host& plain, int nRestart, StepSamples& s)
+        // The plain list's one-line scroll; it starts again from nRestart at its end. Returns its
+        // total CPU, 0 for the restart.
+        double PlainStep(Host& plain, int nRestart, StepSamples& s)
         {
             const int nTop = plain.TopIndex();
             CMeter& meter = Meter();
@@ -96,9 +103,10 @@ namespace bench
             if (plain.TopIndex() == nTop)
             {
                 plain.SetTopIndex(nRestart);
-                return;
+                return 0;
             }
             s.plain.Add(cost);
+            return cost.TotalUs();
         }
 
         // Steps of the control sent as WM_TIMER IDT_SCROLL_DOWN, at most nMax, each followed by
@@ -115,14 +123,18 @@ namespace bench
                 ::SendMessageA(control.hList, WM_TIMER, IDT_SCROLL_DOWN, 0);
                 Pump();
                 const Cost cost = meter.End();
-                if (control.TopIndex() != nTop)
+                const bool bScrolled = control.TopIndex() != nTop;
+                if (bScrolled)
                     s.scroll.Add(cost);
                 // cppcheck-suppress knownConditionTrueFalse ; the WM_TIMER sent above moves the drop position
                 else if (list.DropIndex() != nDrop)
                     s.marker.Add(cost);
                 else
                     return false;
-                PlainStep(plain, nPlainRestart, s);
+                const double dPlainUs = PlainStep(plain, nPlainRestart, s);
+                // cppcheck-suppress knownConditionTrueFalse ; a step that moved only the marker comes here too
+                if (bScrolled && dPlainUs > 0)
+                    s.scrollPerPlain.push_back(cost.TotalUs() / dPlainUs);
             }
             return true;
         }
@@ -141,7 +153,7 @@ namespace bench
         // the pointer just below the list (the timer is armed and a first step taken, untimed),
         // nStepsPerTurn steps sent and timed with the real timer's ticks taken off the queue,
         // and the drag ended by a release outside (the list stays where it scrolled).
-        void StepTurn(Size& size)
+        void StepTurn(Size& size, int nTurn)
         {
             Host& control = *size.hosts[0];
             Host& plain = *size.plain;
@@ -176,7 +188,11 @@ namespace bench
             // With the list at its end the marker walks to the end position in this turn: a
             // drag begun anew would set it back each time.
             const int nMax = control.TopIndex() >= nLastTop ? control.Count() + 1 : nStepsPerTurn;
+            const size_t nScrolledBefore = size.steps.scroll.Size();
             const bool bMore = Steps(control, plain, nRestart, nMax, size.steps);
+            const std::vector<double>& scrolls = size.steps.scroll.Total();
+            if (scrolls.size() > nScrolledBefore)
+                size.turnScroll[nTurn] = Median(std::vector<double>(scrolls.begin() + static_cast<std::ptrdiff_t>(nScrolledBefore), scrolls.end()));
             if (!size.bNearEnd)
                 size.nStepped += nStepsPerTurn;
             // A short list that reached its end starts again from the top, so that it keeps
@@ -237,7 +253,7 @@ namespace bench
             {
                 Size& size = all[static_cast<size_t>((k + nTurn) % nSizes)];
                 if (!size.bDone)
-                    StepTurn(size);
+                    StepTurn(size, nTurn);
             }
         }
 
@@ -267,6 +283,20 @@ namespace bench
                               PairedRatios((size.*pSamples)[0].Total(), (size.*pSamples)[i].Total()));
             }
         };
+        // The auto-scroll step: against the smallest list's in the same turn of the sizes (each
+        // turn's median of each), and against the plain list's step right after it.
+        for (const Size& size : all)
+        {
+            std::vector<double> perSmallest;
+            for (const auto& turn : size.turnScroll)
+            {
+                const auto it = smallest.turnScroll.find(turn.first);
+                if (it != smallest.turnScroll.end() && it->second > 0)
+                    perSmallest.push_back(turn.second / it->second);
+            }
+            RowSample("growth_ratio", "scroll", pairName(kControl, size.nItems, kControl, smallest.nItems), perSmallest);
+            RowSample("growth_ratio", "scroll", pairName(kControl, size.nItems, kPlain, size.nItems), size.steps.scrollPerPlain);
+        }
         ratioRows("drop", &Size::drop);
         ratioRows("change_nomove", &Size::changeNoMove);
         ratioRows("change_marker", &Size::changeMarker);

@@ -40,6 +40,10 @@ namespace bench
         struct Samples
         {
             std::map<std::string, CCostSample> cost;
+            // The round's total CPU per operation ("give.drop", ...), and per operation kind the
+            // ratios of the gives' to the insides' round by round.
+            std::map<std::string, double> roundTotal;
+            std::map<std::string, std::vector<double>> ratios;
             int nChecked = 0, nRight = 0, nMarkerRows = 0;
             std::map<int, int> offsets;
             int nGives = 0, nGivesDone = 0;
@@ -50,11 +54,15 @@ namespace bench
         {
             a.Activate();
             const int nCountB = b.Count();
+            auto add = [&](const std::string& strKind, const Cost& cost) {
+                s.cost[strWhere + "." + strKind].Add(cost);
+                s.roundTotal[strWhere + "." + strKind] += cost.TotalUs();
+            };
             Op(a, WM_LBUTTONDOWN, a.Mid(nGestureFrom));
             Op(a, WM_MOUSEMOVE, a.Start(nGestureFrom));
             for (int n = nGestureFrom + 1; n <= nLastRow; ++n)
             {
-                s.cost[strWhere + ".change"].Add(Op(a, WM_MOUSEMOVE, Into(a, b, b.Top(n))).cost);
+                add("change", Op(a, WM_MOUSEMOVE, Into(a, b, b.Top(n))).cost);
                 if (bCheck)
                 {
                     const Snapshot shot = Capture(b.dlg.m_hWnd);
@@ -67,9 +75,9 @@ namespace bench
                         s.nRight += found.nTop == b.ItemRect(n).top;
                     }
                 }
-                s.cost[strWhere + ".same"].Add(Op(a, WM_MOUSEMOVE, Into(a, b, b.Mid(n))).cost);
+                add("same", Op(a, WM_MOUSEMOVE, Into(a, b, b.Mid(n))).cost);
             }
-            s.cost[strWhere + ".drop"].Add(Op(a, WM_LBUTTONUP, Into(a, b, b.Mid(nLastRow))).cost);
+            add("drop", Op(a, WM_LBUTTONUP, Into(a, b, b.Mid(nLastRow))).cost);
             if (&a != &b)
             {
                 ++s.nGives;
@@ -126,6 +134,7 @@ namespace bench
             // cppcheck-suppress unassignedVariable ; the warm-up round's sink, filled through `into`
             Samples warmUp;
             Samples& into = nRound < 0 ? warmUp : s;
+            into.roundTotal.clear();
             // There and back, and inside each list, in an order that turns every round.
             for (int k = 0; k < 4; ++k)
             {
@@ -137,6 +146,13 @@ namespace bench
                 default: Gesture(b, b, false, into, "inside"); break;
                 }
             }
+            // Each round has two gives and two gestures inside a list, with the same moves.
+            for (const char* pszKind : { "change", "same", "drop" })
+            {
+                const double dInside = into.roundTotal["inside." + std::string(pszKind)];
+                if (dInside > 0)
+                    into.ratios[pszKind].push_back(into.roundTotal["give." + std::string(pszKind)] / dInside);
+            }
         }
         for (const auto& entry : s.cost)
         {
@@ -144,6 +160,8 @@ namespace bench
             const std::string strKind = entry.first.substr(entry.first.find('.') + 1);
             entry.second.Rows("partners", strWhere, strKind + ".");
         }
+        for (const auto& entry : s.ratios)
+            RowSample("partners_ratio", "give/inside", entry.first, entry.second);
         Row("partners", "marker", "checked", s.nChecked);
         Row("partners", "marker", "at_row_top", s.nRight);
         Row("partners", "marker", "rows", s.nMarkerRows);
