@@ -907,6 +907,11 @@ def write_dispatch(R, w):
             w("")
 
 
+def startup_ratio(R, a, top, bottom):
+    """top's time to the first paint against bottom's: the median of the ratios within a round."""
+    return 1.0 if top == bottom and R.med(a, "startup", top, "painted_ms") is not None else R.med(a, "startup_ratio", f"{top}/{bottom}", "painted")
+
+
 def write_startup_and_size(R, w):
     programs = [("marlowick", "Marlowick.exe"), ("bare", "bare_dialog.exe"), ("bare_cc", "bare_dialog_cc.exe")]
     n = R.get("x86", "startup", "marlowick", "launches")
@@ -929,12 +934,13 @@ def write_startup_and_size(R, w):
             text += "; both floors carry the same one." if same else "; the floors do not carry the same one."
         w(f"- {a}: {text}")
     w("")
+    w("The ratios are the medians of the ratios within a round, where each program launched once.")
+    w("")
     w("| arch | program | painted: median (IQR) | visible | closed → exited | painted ÷ bare | painted ÷ bare + comctl32 |")
     w("| --- | --- | --- | --- | --- | --- | --- |")
     for a in ARCHS:
         for v, label in programs:
-            p = R.med(a, "startup", v, "painted_ms")
-            w(f"| {a} | {label} | {R.cell(a, 'startup', v, 'painted_ms', fmt=ms)} | {R.cell(a, 'startup', v, 'visible_ms', fmt=ms)} | {R.cell(a, 'startup', v, 'exited_ms', fmt=ms)} | {times(div(p, R.med(a, 'startup', 'bare', 'painted_ms')))} | {times(div(p, R.med(a, 'startup', 'bare_cc', 'painted_ms')))} |")
+            w(f"| {a} | {label} | {R.cell(a, 'startup', v, 'painted_ms', fmt=ms)} | {R.cell(a, 'startup', v, 'visible_ms', fmt=ms)} | {R.cell(a, 'startup', v, 'exited_ms', fmt=ms)} | {times(startup_ratio(R, a, v, 'bare'))} | {times(startup_ratio(R, a, v, 'bare_cc'))} |")
     w("")
     for a in ARCHS:
         p = R.med(a, "startup", "marlowick", "painted_ms")
@@ -943,9 +949,10 @@ def write_startup_and_size(R, w):
         if None in (p, b, bc):
             continue
         limit = R.goal("startup_ratio")
-        goal = "n/a" if limit is None else f"{'within' if p <= limit * bc else 'outside'} the goal of {limit:g}×"
+        to_cc = startup_ratio(R, a, "marlowick", "bare_cc")
+        goal = "n/a" if limit is None or to_cc is None else f"{'within' if to_cc <= limit else 'outside'} the goal of {limit:g}×"
         gap = lambda d: "at the same time as" if abs(d) < 0.05 else f"{ms(abs(d))} {'after' if d > 0 else 'before'}"
-        w(f"On {a} InitCommonControls {'adds' if bc >= b else 'takes'} {ms(abs(bc - b))} {'to' if bc >= b else 'off'} the bare dialog's first paint ({percent_change(div(bc, b))}); the program paints {gap(p - bc)} the floor that loads comctl32 too ({times(div(p, bc))}, {goal}) and {gap(p - b)} the bare one ({times(div(p, b))}).")
+        w(f"On {a} InitCommonControls {'adds' if bc >= b else 'takes'} {ms(abs(bc - b))} {'to' if bc >= b else 'off'} the bare dialog's first paint (medians; {percent_change(startup_ratio(R, a, 'bare_cc', 'bare'))} within a round); the program paints {gap(p - bc)} the floor that loads comctl32 too ({times(to_cc)}, {goal}) and {gap(p - b)} the bare one ({times(startup_ratio(R, a, 'marlowick', 'bare'))}).")
     w("")
     w("Sizes of the executables as built (Release, linked statically with the C and C++ run times), stripped copies, and the sections:")
     w("")
@@ -980,9 +987,9 @@ def readme_block(R):
     row("Size, Marlowick.exe ÷ the bare dialog calling InitCommonControls",
         lambda a: times(div(R.get(a, "size", "marlowick", "bytes"), R.get(a, "size", "bare_cc", "bytes"))))
     row("Start-up to the first paint ÷ the same floor",
-        lambda a: times(div(R.med(a, "startup", "marlowick", "painted_ms"), R.med(a, "startup", "bare_cc", "painted_ms"))))
+        lambda a: times(startup_ratio(R, a, "marlowick", "bare_cc")))
     row("Start-up to the first paint ÷ the bare dialog without it",
-        lambda a: times(div(R.med(a, "startup", "marlowick", "painted_ms"), R.med(a, "startup", "bare", "painted_ms"))))
+        lambda a: times(startup_ratio(R, a, "marlowick", "bare")))
     row("A row crossed in a drag, total CPU (thread + wineserver + X): control ÷ Common Controls drag list",
         lambda a: times(paired_ratio(R, a, "drag", "control", "draglist", "row")))
     row("The drop, total CPU: control ÷ one full repaint of its list in the same rounds",

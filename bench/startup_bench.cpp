@@ -166,10 +166,14 @@ int main(int argc, char** argv)
     }
     const size_t nPrograms = labels.size();
     std::vector<std::vector<Launch>> results(nPrograms);
+    // painted[i] / painted[j] within each round where both launched: a change of the machine's
+    // load from round to round falls on both.
+    std::vector<std::vector<std::vector<double>>> ratios(nPrograms, std::vector<std::vector<double>>(nPrograms));
     int nFailed = 0;
     // Two warm-up launches each, then the rounds; the order turns every round.
     for (int nRound = -2; nRound < nRounds; ++nRound)
     {
+        std::vector<double> painted(nPrograms, 0);
         for (size_t k = 0; k < nPrograms; ++k)
         {
             const size_t i = (static_cast<size_t>(nRound + 2) + k) % nPrograms;
@@ -181,6 +185,15 @@ int main(int argc, char** argv)
             }
             if (nRound >= 0)
                 results[i].push_back(launch);
+            painted[i] = launch.painted;
+        }
+        for (size_t i = 0; i < nPrograms && nRound >= 0; ++i)
+        {
+            for (size_t j = 0; j < nPrograms; ++j)
+            {
+                if (i != j && painted[i] > 0 && painted[j] > 0)
+                    ratios[i][j].push_back(painted[i] / painted[j]);
+            }
         }
     }
     for (size_t i = 0; i < nPrograms; ++i)
@@ -202,6 +215,11 @@ int main(int argc, char** argv)
         bench::RowSample("startup", labels[i], "visible_ms", visible);
         bench::RowSample("startup", labels[i], "painted_ms", painted);
         bench::RowSample("startup", labels[i], "exited_ms", exited);
+        for (size_t j = 0; j < nPrograms; ++j)
+        {
+            if (j != i)
+                bench::RowSample("startup_ratio", labels[i] + "/" + labels[j], "painted", ratios[i][j]);
+        }
     }
     bench::Row("startup", "all", "failed", nFailed);
     return nFailed == 0 ? 0 : 1;
