@@ -57,7 +57,7 @@ bench: setup
 	@$(MAKE) --no-print-directory build-x86 build-x64
 	@cmake --build build/x86 -j $(JOBS) --target benchmarks
 	@cmake --build build/x64 -j $(JOBS) --target benchmarks
-	@tools/wine-session bench/run
+	@bench/run
 
 screenshots: setup build-x86
 	@tools/wine-session tools/screenshots build/x86/bin/Marlowick.exe

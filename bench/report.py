@@ -261,6 +261,11 @@ def write_document(R, plots):
     w("## How it was run")
     w("")
     w(f"- Machine: {m.get('nproc')} CPUs ({m.get('cpu')}), {m.get('memory')}, {m.get('kernel')}; {m.get('wine')} on a private Xvfb display with one Wine virtual desktop, as `tools/wine-session` sets it up; builds: {m.get('compiler')}, Release, static run times.")
+    held = m.get("cpus_held")
+    if held:
+        w(f"- The run was held to CPUs {held.replace(',', ' and ')} (`taskset`): the benchmark programs, the wineserver, the X server and the sampler shared those two and no other, so that a program's call to a server does not wait for another CPU to wake from idle, a wait whose length depends on what else the machine is doing. bench/run takes the first pair of CPUs from the top that no other run holds (MARLOWICK_BENCH_CPUS names others; `all`, none).")
+    else:
+        w("- The run was not held to particular CPUs: its processes went wherever the scheduler put them.")
     la0, la1 = R.load.get("loadavg_start"), R.load.get("loadavg_end")
     w(f"- Load average (1, 5, 15 minutes, /proc/loadavg) at the start of the run: {la0}; at the end: {la1}.")
     try:

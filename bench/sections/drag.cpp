@@ -370,7 +370,7 @@ namespace bench
         const double dReleaseUs = Baselines();
 
         const int nWarmUp = 3;
-        const int nTimed = 60;
+        const int nTimed = 150;
         // A capture costs tens of milliseconds here: every gesture of the warm-up and every
         // this many rounds of the timed ones are checked.
         const int nCheckEvery = 8;

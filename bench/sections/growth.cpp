@@ -24,7 +24,7 @@ namespace bench
         const int sizes[] = { 50, 1000, 10000, 30000, 100000 };
         const int nSizes = static_cast<int>(sizeof(sizes) / sizeof(sizes[0]));
         const int nVariants = 3;
-        const int nDrops = 60;
+        const int nDrops = 150;
         // Steps timed from the top of the list, and again from this far before its end, this
         // many at a time for one size before the next size's turn.
         const int nStepsFromTop = 120;
