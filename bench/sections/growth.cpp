@@ -27,8 +27,8 @@ namespace bench
         const int nDrops = 150;
         // Steps timed from the top of the list, and again from this far before its end, this
         // many at a time for one size before the next size's turn.
-        const int nStepsFromTop = 120;
-        const int nStepsBeforeEnd = 60;
+        const int nStepsFromTop = 300;
+        const int nStepsBeforeEnd = 150;
         const int nStepsPerTurn = 10;
 
         struct StepSamples
