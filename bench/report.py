@@ -479,7 +479,7 @@ def write_drag(R, w):
         own = R.med(a, "drag", "control", "after.total_us")
         plain = R.med(a, "drag", "plain", "repaint.total_us")
         if None not in (drop, move, rc, fr):
-            w(f"On {a} the control's drop costs {us(drop)}: {times(drop_ratio(R, a, 'plain_repaint'))} a full repaint of the plain list in the same rounds ({us(plain)}, once a round; {us(fr)} among the pieces above) and {times(drop_ratio(R, a, 'after'))} a full repaint of its own list right after the gesture ({us(own)}: see below), each the median of the ratios gesture by gesture; the drag list's and the naive list's item move (redraw off, insert, delete, redraw on, one repaint) costs {us(move)}; switching redrawing off and on with one repaint costs {us(rc)} ({times(div(rc, fr))} the repaint alone).")
+            w(f"On {a} the control's drop costs {us(drop)}: {times(drop_ratio(R, a, 'plain_repaint'))} a full repaint of the plain list in the same rounds ({us(plain)}, once a round; {us(fr)} among the pieces above) and {times(drop_ratio(R, a, 'after'))} a full repaint of its own list right after the gesture ({us(own)}: see below), each the median of the ratios gesture by gesture; the drag list's and the naive list's item move (redraw off, insert, delete, redraw on, one repaint) costs {us(move)}; switching redrawing off and on with one repaint costs {us(rc)} ({times(baseline_ratio(R, a, 'redraw_cycle'))} the repaint alone, the median of the ratios round by round).")
             rows = R.med(a, "baseline", "paint_rows", "total_us")
             hidden = R.med(a, "baseline", "redraw_hidden", "total_us")
             release = R.med(a, "baseline", "capture_release", "total_us")
@@ -489,7 +489,7 @@ def write_drag(R, w):
                 # pieces but one.
                 platform = rows + hidden + release - 2 * floor
                 rest = drop - platform
-                w(f"Where the control's drop goes on {a}: the list box's own paint of the rows from the old place to the new costs {us(rows)} ({times(div(rows, fr))} the full repaint: the list box walks every visible row, clipped or not), its redraw switch with the window hidden {us(hidden)}, and letting the capture go after the button-up, with the pointer's move that brings, {us(release)}; the three together (one pumping of the queue counted) are {times(div(platform, fr))} the full repaint. The rest of the drop, {us(rest)}, is the control's own steps: reading and inserting and deleting the items, selecting them, taking the top-level watch away, restoring the pointer, and the notifications.")
+                w(f"Where the control's drop goes on {a}: the list box's own paint of the rows from the old place to the new costs {us(rows)} ({times(baseline_ratio(R, a, 'paint_rows'))} the full repaint: the list box walks every visible row, clipped or not), its redraw switch with the window hidden {us(hidden)}, and letting the capture go after the button-up, with the pointer's move that brings, {us(release)}; the three together (one pumping of the queue counted) are {times(div(platform, fr))} the full repaint (the ratio of the medians; the other two, the medians of the ratios round by round). The rest of the drop, {us(rest)}, is the control's own steps: reading and inserting and deleting the items, selecting them, taking the top-level watch away, restoring the pointer, and the notifications.")
                 beyond = drop_ratio(R, a, "after", "drop_beyond_release")
                 w(f"The capture's release is the platform's price of every drag, paid at the button-up: after a real button-up, ReleaseCapture brings the window under the pointer a mouse move (its hit test, WM_SETCURSOR to the list and its parent, the move itself), as it does the plain list's here. The control's drop beyond it ({us(release)} taken off each drop) is {times(beyond)} the full repaint of its own list right after the gesture (the median of the ratios gesture by gesture).")
     w("")
@@ -504,6 +504,12 @@ def write_drag(R, w):
         for a, cells in after:
             w(f"| {a} | " + " | ".join(us(c) for _, c in cells) + f" | {us(R.med(a, 'drag', 'plain', 'repaint.total_us'))} |")
         w("")
+
+
+def baseline_ratio(R, a, piece):
+    """A piece of the drag section's baselines against the full repaint of the same round: the
+    median of the ratios round by round."""
+    return R.med(a, "baseline_ratio", f"{piece}/full_repaint", "total")
 
 
 def drop_ratio(R, a, yardstick, what="drop"):
@@ -528,7 +534,9 @@ def write_growth(R, w, plots):
     w("")
     frm, to = first(R, "method", "drag", "gesture_from"), first(R, "method", "drag", "gesture_to")
     sizes_text = ", ".join(f"{s:,}" for s in sizes)
-    w(f"A short gesture on lists of {sizes_text} items (all of them open at once, each variant's in a dialog of its own): the press on row {num(frm + 1 if frm is not None else None)}, the drag started, a move onto row {num(frm + 2 if frm is not None else None)} (the position changes, to one where a drop moves nothing) and one within it, a move onto row {num(to + 1 if to is not None else None)} and one within it, and the drop there (list at the top). {num(n)} gestures per variant and size, the sizes taking turns round by round and the variants gesture by gesture, both orders turning every round. Twenty dialogs at once are more than the recorders' table holds, so none of the lists here has the recorders under it. Total CPU median (interquartile range), and the ratio to the same variant with {small:,} items. Every ratio in these two tables is the median of the ratios within a round, where the two lists compared had one gesture each (the staying moves, two each), so that a change of the machine's load from round to round falls on both.")
+    staying = first(R, "method", "growth", "staying_moves_per_row")
+    staying_text = "one move" if staying == 1 else f"{num(staying)} moves"
+    w(f"A short gesture on lists of {sizes_text} items (all of them open at once, each variant's in a dialog of its own): the press on row {num(frm + 1 if frm is not None else None)}, the drag started, a move onto row {num(frm + 2 if frm is not None else None)} (the position changes, to one where a drop moves nothing) and {staying_text} within it (the drop position stays; by turns to the row's middle and its bottom), a move onto row {num(to + 1 if to is not None else None)} and {staying_text} within it, and the drop there (list at the top). {num(n)} gestures per variant and size, the sizes taking turns round by round and the variants gesture by gesture, both orders turning every round. Twenty dialogs at once are more than the recorders' table holds, so none of the lists here has the recorders under it. Total CPU median (interquartile range), and the ratio to the same variant with {small:,} items. Every ratio in these two tables is the median of the ratios within a round, where the two lists compared had one gesture each (the staying moves, {num(2 * staying if staying is not None else None)} each, paired in their order), so that a change of the machine's load from round to round falls on both.")
     w("")
     w(f"The drop:")
     w("")

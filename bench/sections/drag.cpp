@@ -226,6 +226,19 @@ namespace bench
                 (*pStats)["after"].Add(after);
         }
 
+        // Two of the pieces against the full repaint of the same round, the medians of the ratios
+        // round by round. costs: Baselines()'s, one per piece in the order of its table. Returns
+        // the capture's release (total CPU median).
+        double BaselineRatios(const std::vector<CCostSample>& costs)
+        {
+            // The places in the table of the pieces named.
+            enum { kRepaint = 4, kRedraw = 5, kRows = 10, kRelease = 13 };
+            const std::vector<double>& repaints = costs[kRepaint].Total();
+            RowRatios("baseline_ratio", "redraw_cycle/full_repaint", "total", costs[kRedraw].Total(), repaints);
+            RowRatios("baseline_ratio", "paint_rows/full_repaint", "total", costs[kRows].Total(), repaints);
+            return Median(costs[kRelease].Total());
+        }
+
         // The pieces' costs, in turns; returns what the capture's release costs (total CPU median).
         double Baselines()
         {
@@ -352,14 +365,9 @@ namespace bench
                     costs[i].Add(cost);
                 }
             }
-            double dReleaseUs = 0;
             for (size_t i = 0; i < pieces.size(); ++i)
-            {
                 costs[i].Rows("baseline", pieces[i].pszName, "");
-                if (std::string(pieces[i].pszName) == "capture_release")
-                    dReleaseUs = Median(costs[i].Total());
-            }
-            return dReleaseUs;
+            return BaselineRatios(costs);
         }
     }
 

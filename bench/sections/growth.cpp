@@ -25,6 +25,9 @@ namespace bench
         const int nSizes = static_cast<int>(sizeof(sizes) / sizeof(sizes[0]));
         const int nVariants = 3;
         const int nDrops = 150;
+        // The moves within a row after the move onto it: the staying moves are the smallest figures
+        // here, and the noisiest.
+        const int nStaying = 4;
         // Steps timed from the top of the list, and again from this far before its end, this
         // many at a time for one size before the next size's turn.
         const int nStepsFromTop = 300;
@@ -67,25 +70,30 @@ namespace bench
             Pump();
         }
 
-        // A short drag: press on row 2, the drag started, onto row 3 and within it, onto row 10
-        // and within it, the drop there.
+        // A short drag: press on row 2, the drag started, onto row 3 and nStaying moves within it
+        // (between its middle and its bottom), onto row 10 and as many within it, the drop there.
         void Drop(Size& size, int i, bool bRecord)
         {
             Host& host = *size.hosts[i];
             host.Activate();
             Op(host, WM_LBUTTONDOWN, host.Mid(nGestureFrom));
             Op(host, WM_MOUSEMOVE, host.Start(nGestureFrom));
+            std::vector<OpResult> same;
+            const auto within = [&](int nItem) {
+                for (int n = 0; n < nStaying; ++n)
+                    same.push_back(Op(host, WM_MOUSEMOVE, n % 2 == 0 ? host.Mid(nItem) : host.Bottom(nItem)));
+            };
             const OpResult change1 = Op(host, WM_MOUSEMOVE, host.Top(nGestureFrom + 1));
-            const OpResult same1 = Op(host, WM_MOUSEMOVE, host.Mid(nGestureFrom + 1));
+            within(nGestureFrom + 1);
             const OpResult change2 = Op(host, WM_MOUSEMOVE, host.Top(nGestureTo));
-            const OpResult same2 = Op(host, WM_MOUSEMOVE, host.Mid(nGestureTo));
+            within(nGestureTo);
             const OpResult drop = Op(host, WM_LBUTTONUP, host.Mid(nGestureTo));
             if (!bRecord)
                 return;
             size.changeNoMove[i].Add(change1.cost);
             size.changeMarker[i].Add(change2.cost);
-            size.same[i].Add(same1.cost);
-            size.same[i].Add(same2.cost);
+            for (const OpResult& r : same)
+                size.same[i].Add(r.cost);
             size.drop[i].Add(drop.cost);
         }
 
@@ -210,6 +218,7 @@ namespace bench
     void BenchGrowth()
     {
         Row("method", "growth", "drops", nDrops);
+        Row("method", "growth", "staying_moves_per_row", nStaying);
         Row("method", "growth", "steps_from_top", nStepsFromTop);
         Row("method", "growth", "steps_before_end", nStepsBeforeEnd);
         Row("method", "growth", "steps_per_turn", nStepsPerTurn);

@@ -24,7 +24,7 @@ namespace bench
     // Named rather than anonymous: GCC 12's link-time optimiser fails on these types otherwise.
     namespace
     {
-        const int nRounds = 24;
+        const int nRounds = 72;
         const int nCheckEvery = 4;
         const int nLastRow = 6;
         const double dHoldMs = 1500;

@@ -24,6 +24,12 @@ namespace bench
         Row(strSection, strSubject, strMetric + ".max", Quantile(values, 1.0));
     }
 
+    void RowRatios(const std::string& strSection, const std::string& strSubject, const std::string& strMetric,
+                   const std::vector<double>& tops, const std::vector<double>& bottoms)
+    {
+        RowSample(strSection, strSubject, strMetric, PairedRatios(tops, bottoms));
+    }
+
     void Note(const char* pszFormat, ...)
     {
         va_list args;

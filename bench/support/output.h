@@ -12,5 +12,9 @@ namespace bench
     void RowSample(const std::string& strSection, const std::string& strSubject, const std::string& strMetric,
                    const std::vector<double>& values);
 
+    // The ratios of two samples taken side by side (tops[i] / bottoms[i]) as a sample.
+    void RowRatios(const std::string& strSection, const std::string& strSubject, const std::string& strMetric,
+                   const std::vector<double>& tops, const std::vector<double>& bottoms);
+
     void Note(const char* pszFormat, ...);
 }
