@@ -789,9 +789,9 @@ def write_autoscroll(R, w, plots):
             s = f"draglist.band{n}"
             w(f"| {a} | {n} item heights below | {num(R.get(a, 'rate', s, 'items_per_s'), 1)} | {R.cell(a, 'rate', s, 'interval_ms', fmt=lambda v: ms(v, 1))} | {num(R.get(a, 'rate', s, 'steps'))} |")
     w("")
-    w("The drag list steps at most once per tick of its timer, but not on every tick: which ticks pass without a step depends on the moment, and so its items a second over the hold change from run to run. The comparison takes each list's rate while it steps: the median of its items per step over the median period between its steps.")
+    w("The drag list steps at most once per tick of its timer, but not on every tick: which ticks pass without a step depends on the moment, and so its items a second over the hold change from run to run. The comparison takes each list's rate while it steps: the median of its items per step over the lower quartile of the periods between its steps. The periods of a list that skips ticks are whole numbers of ticks, and in some runs more than half of them are two, which doubles their median; their lower quartile stays at one tick unless three steps in four skip one.")
     w("")
-    stepping = lambda a, s: div(R.med(a, "rate", s, "items_per_step"), div(R.med(a, "rate", s, "interval_ms"), 1000))
+    stepping = lambda a, s: div(R.med(a, "rate", s, "items_per_step"), div(R.get(a, "rate", s, "interval_ms.q1"), 1000))
     for a in ARCHS:
         parts = []
         for n in dl_bands:

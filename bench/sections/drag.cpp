@@ -228,7 +228,9 @@ namespace bench
 
         // Two of the pieces against the full repaint of the same round, the medians of the ratios
         // round by round. costs: Baselines()'s, one per piece in the order of its table. Returns
-        // the capture's release (total CPU median).
+        // the capture's release (total CPU median). The places are named here and the ratios go
+        // through RowRatios because GCC 12's link-time optimiser fails in BenchDrag when this
+        // looks the pieces up by name, or builds a third ratio's sample here.
         double BaselineRatios(const std::vector<CCostSample>& costs)
         {
             // The places in the table of the pieces named.
