@@ -16,7 +16,9 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import report  # noqa: E402
 
-RATIO = re.compile(r"(\d[\d,]*(?:\.\d+)?)×|(\d+) % (more|less)")
+# "the same within a round" and "as much as" are how the report writes a ratio of 1 in words: counted
+# as ratios, so that the ratios after them in the sentence keep their places.
+RATIO = re.compile(r"(\d[\d,]*(?:\.\d+)?)×|(\d+) % (more|less)|(the same)(?= within a round)|(as much as)")
 TOLERANCE = 0.10
 
 
@@ -39,19 +41,21 @@ def ratios(results_dir):
                 continue
             row += 1
             for column, cell in enumerate(cells):
-                for i, (x, p, more) in enumerate(RATIO.findall(cell)):
-                    found[(heading, header, row, column, i)] = (value(x, p, more), line)
+                for i, match in enumerate(RATIO.findall(cell)):
+                    found[(heading, header, row, column, i)] = (value(*match), line)
             continue
         header = ""
         if not line.strip():
             continue
         sentence += 1
-        for i, (x, p, more) in enumerate(RATIO.findall(line)):
-            found[(heading, "", sentence, 0, i)] = (value(x, p, more), line)
+        for i, match in enumerate(RATIO.findall(line)):
+            found[(heading, "", sentence, 0, i)] = (value(*match), line)
     return found
 
 
-def value(x, p, more):
+def value(x, p, more, same="", as_much=""):
+    if same or as_much:
+        return 1.0
     return float(x.replace(",", "")) if x else 1 + (float(p) if more == "more" else -float(p)) / 100
 
 
