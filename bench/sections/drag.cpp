@@ -228,9 +228,9 @@ namespace bench
 
         // Two of the pieces against the full repaint of the same round, the medians of the ratios
         // round by round. costs: Baselines()'s, one per piece in the order of its table. Returns
-        // the capture's release (total CPU median). The places are named here and the ratios go
-        // through RowRatios because GCC 12's link-time optimiser fails in BenchDrag when this
-        // looks the pieces up by name, or builds a third ratio's sample here.
+        // the capture's release (total CPU median). The places are named here because GCC 12's
+        // link-time optimiser fails in BenchDrag when this looks the pieces up by name, or builds
+        // a third ratio's sample here.
         double BaselineRatios(const std::vector<CCostSample>& costs)
         {
             // The places in the table of the pieces named.
@@ -449,14 +449,14 @@ namespace bench
             // The drop against the full repaint of its own list right after it, and against the
             // plain list's of the same round: the medians of the ratios gesture by gesture.
             const std::vector<double>& drops = timed[i]["drop"].cost.Total();
-            RowSample("drag_ratio", strName, "drop/after", PairedRatios(drops, timed[i]["after"].cost.Total()));
-            RowSample("drag_ratio", strName, "drop/plain_repaint", PairedRatios(drops, plainRepaints.Total()));
+            RowRatios("drag_ratio", strName, "drop/after", drops, timed[i]["after"].cost.Total());
+            RowRatios("drag_ratio", strName, "drop/plain_repaint", drops, plainRepaints.Total());
             // What the drop costs beyond the capture's release, which every drag pays the platform
             // at its button-up (the plain list's, above), against the same repaint.
             std::vector<double> beyond(drops);
             for (double& d : beyond)
                 d -= dReleaseUs;
-            RowSample("drag_ratio", strName, "drop_beyond_release/after", PairedRatios(beyond, timed[i]["after"].cost.Total()));
+            RowRatios("drag_ratio", strName, "drop_beyond_release/after", beyond, timed[i]["after"].cost.Total());
             RowChecks(strName, checks[i]);
         }
         // The control against each alternative, operation by operation: the medians of the ratios
@@ -468,7 +468,7 @@ namespace bench
             strPair += '/';
             strPair += VariantName(variants[i]);
             for (const auto& entry : timed[0])
-                RowSample("drag_ratio", strPair, entry.first, PairedRatios(entry.second.cost.Total(), timed[i][entry.first].cost.Total()));
+                RowRatios("drag_ratio", strPair, entry.first, entry.second.cost.Total(), timed[i][entry.first].cost.Total());
         }
     }
 }

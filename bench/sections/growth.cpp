@@ -285,11 +285,11 @@ namespace bench
             for (const Size& size : all)
             {
                 for (int i = 0; i < nVariants; ++i)
-                    RowSample("growth_ratio", pszKind, pairName(variants[i], size.nItems, variants[i], smallest.nItems),
-                              PairedRatios((size.*pSamples)[i].Total(), (smallest.*pSamples)[i].Total()));
+                    RowRatios("growth_ratio", pszKind, pairName(variants[i], size.nItems, variants[i], smallest.nItems),
+                              (size.*pSamples)[i].Total(), (smallest.*pSamples)[i].Total());
                 for (int i = 1; i < nVariants; ++i)
-                    RowSample("growth_ratio", pszKind, pairName(variants[0], size.nItems, variants[i], size.nItems),
-                              PairedRatios((size.*pSamples)[0].Total(), (size.*pSamples)[i].Total()));
+                    RowRatios("growth_ratio", pszKind, pairName(variants[0], size.nItems, variants[i], size.nItems),
+                              (size.*pSamples)[0].Total(), (size.*pSamples)[i].Total());
             }
         };
         // The auto-scroll step: against the smallest list's in the same turn of the sizes (each
