@@ -387,7 +387,7 @@ def write_drag(R, w):
     w("")
     w("The variants do not divide their work among the operations alike (the drag list answers every move with DL_DRAGGING and hit-tests it, the naive list repaints on every move, the control works only where the drop position changes), so a per-operation ratio compares different things. **A row crossed** (the three moves over one row: onto its top, within it twice) and **the whole gesture** are the same work for all three, and the fair comparison.")
     w("")
-    w("Total CPU (thread + wineserver + X server) per operation, median (interquartile range), and the control against each alternative: the median of the ratios of the same operation in the same round, where the variants took turns gesture by gesture:")
+    w("Total CPU (thread + wineserver + X server) per operation, median (interquartile range), and the control against each alternative: the median over the rounds of the ratios of the same operation in the same round, where the variants took turns gesture by gesture (a move a gesture makes several times counts by the median of its gesture's, since the moves of one gesture share its moment):")
     w("")
     cost_table(R, w, "drag", KINDS, VARIANTS, ratio_to=VARIANTS[1:])
     w("Where the CPU goes, medians of each part (the parts' medians do not add up to the total's median exactly):")

@@ -459,16 +459,20 @@ namespace bench
             RowRatios("drag_ratio", strName, "drop_beyond_release/after", beyond, timed[i]["after"].cost.Total());
             RowChecks(strName, checks[i]);
         }
-        // The control against each alternative, operation by operation: the medians of the ratios
-        // of the same operation in the same round (a variant's gestures make the same operations
-        // in the same order).
+        // The control against each alternative, operation by operation: the median over the
+        // rounds of the ratios of the same operation in the same round. An operation a gesture
+        // makes several times (the moves) counts by the median of its gesture's: the moves of one
+        // gesture share its moment, and only the gestures are as many independent samples.
         for (int i = 1; i < nVariants; ++i)
         {
             std::string strPair = VariantName(variants[0]);
             strPair += '/';
             strPair += VariantName(variants[i]);
             for (const auto& entry : timed[0])
-                RowRatios("drag_ratio", strPair, entry.first, entry.second.cost.Total(), timed[i][entry.first].cost.Total());
+            {
+                RowRatios("drag_ratio", strPair, entry.first, GroupMedians(entry.second.cost.Total(), nTimed),
+                          GroupMedians(timed[i][entry.first].cost.Total(), nTimed));
+            }
         }
     }
 }
