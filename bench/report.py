@@ -446,8 +446,8 @@ def write_drag(R, w):
     changed = R.med("x86", "drag", "control", "change.pixels_list")
     if changed is not None and thick and cw:
         line = 2 * thick * cw
-        verdict = "exactly" if changed == line else "not"
-        w(f"The control's marker measured {num(thick)} px thick in the captures. A changing move of the control changes {num(changed)} pixels of the list on x86; erasing one {num(thick)}-px line across the {num(cw)}-px width and drawing another is {num(line)} pixels, which this is {verdict} the same as.")
+        verdict = "exactly as many" if changed == line else "not as many"
+        w(f"The control's marker measured {num(thick)} px thick in the captures. A changing move of the control changes {num(changed)} pixels of the list on x86; erasing one {num(thick)}-px line across the {num(cw)}-px width and drawing another is {num(line)} pixels: {verdict}.")
         w("")
 
     w(f"What the pieces cost on the plain list box in the same dialog ({num(first(R, 'method', 'baseline', 'samples'))} samples each, the pieces taking turns), total CPU median (interquartile range):")
