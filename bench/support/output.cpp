@@ -1,6 +1,5 @@
 #include "output.h"
 #include "stats.h"
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -29,24 +28,6 @@ namespace bench
                    const std::vector<double>& tops, const std::vector<double>& bottoms)
     {
         RowSample(strSection, strSubject, strMetric, PairedRatios(tops, bottoms));
-    }
-
-    std::vector<double> GroupMedians(const std::vector<double>& values, size_t nGroups)
-    {
-        const size_t nEach = nGroups > 0 ? values.size() / nGroups : 0;
-        // Each group's median as Median() takes it: the middle value, or the mean of the two.
-        std::vector<double> medians, group(nEach);
-        for (size_t nAt = 0; nEach > 0 && nAt + nEach <= values.size(); nAt += nEach)
-        {
-            std::copy(values.begin() + static_cast<std::ptrdiff_t>(nAt), values.begin() + static_cast<std::ptrdiff_t>(nAt + nEach), group.begin());
-            const auto itMiddle = group.begin() + static_cast<std::ptrdiff_t>(nEach / 2);
-            std::nth_element(group.begin(), itMiddle, group.end());
-            double dMedian = *itMiddle;
-            if (nEach % 2 == 0)
-                dMedian = (dMedian + *std::max_element(group.begin(), itMiddle)) / 2;
-            medians.push_back(dMedian);
-        }
-        return medians;
     }
 
     void Note(const char* pszFormat, ...)

@@ -1,7 +1,6 @@
 // What the benchmark programs print: one line per figure,
 // "row <TAB> section <TAB> subject <TAB> metric <TAB> value", read by bench/report.py.
 #pragma once
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,9 +15,6 @@ namespace bench
     // The ratios of two samples taken side by side (tops[i] / bottoms[i]) as a sample.
     void RowRatios(const std::string& strSection, const std::string& strSubject, const std::string& strMetric,
                    const std::vector<double>& tops, const std::vector<double>& bottoms);
-    // The median of each group of a sample made of nGroups groups of equal size in their order
-    // (the values themselves when a group holds one).
-    std::vector<double> GroupMedians(const std::vector<double>& values, size_t nGroups);
 
     void Note(const char* pszFormat, ...);
 }
