@@ -21,22 +21,16 @@ namespace bench
     inline double Median(const std::vector<double>& values) { return Quantile(values, 0.5); }
 
     // The median of each group of a sample made of nGroups groups of equal size in their order
-    // (the values themselves when a group holds one). It builds each median apart rather than
-    // return values as they are: GCC 12's link-time optimiser fails on that copy here.
+    // (the values themselves when a group holds one). Always a new vector: GCC 12's link-time
+    // optimiser fails on a return of values itself here.
     inline std::vector<double> GroupMedians(const std::vector<double>& values, size_t nGroups)
     {
         const size_t nEach = nGroups > 0 ? values.size() / nGroups : 0;
-        // Each group's median as Median() takes it: the middle value, or the mean of the two.
-        std::vector<double> medians, group(nEach);
+        std::vector<double> medians;
         for (size_t nAt = 0; nEach > 0 && nAt + nEach <= values.size(); nAt += nEach)
         {
-            std::copy(values.begin() + static_cast<std::ptrdiff_t>(nAt), values.begin() + static_cast<std::ptrdiff_t>(nAt + nEach), group.begin());
-            const auto itMiddle = group.begin() + static_cast<std::ptrdiff_t>(nEach / 2);
-            std::nth_element(group.begin(), itMiddle, group.end());
-            double dMedian = *itMiddle;
-            if (nEach % 2 == 0)
-                dMedian = (dMedian + *std::max_element(group.begin(), itMiddle)) / 2;
-            medians.push_back(dMedian);
+            const auto itGroup = values.begin() + static_cast<std::ptrdiff_t>(nAt);
+            medians.push_back(Median(std::vector<double>(itGroup, itGroup + static_cast<std::ptrdiff_t>(nEach))));
         }
         return medians;
     }
