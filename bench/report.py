@@ -157,7 +157,10 @@ def percent_change(r):
     p = (r - 1) * 100
     if abs(p) < 0.5:
         return "the same"
-    return f"{abs(p):.0f} % {'more' if p > 0 else 'less'}"
+    # What is left of the cost keeps two significant figures, as times() gives them: 92 % less
+    # could be anything from 0.075 to 0.085 of it, 91.8 % less is 0.082.
+    digits = 1 if 0 < r < 0.1 else 0
+    return f"{abs(p):.{digits}f} % {'more' if p > 0 else 'less'}"
 
 
 class Results:
