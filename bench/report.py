@@ -539,7 +539,9 @@ def write_growth(R, w, plots):
     sizes_text = ", ".join(f"{s:,}" for s in sizes)
     staying = first(R, "method", "growth", "staying_moves_per_row")
     staying_text = "one move" if staying == 1 else f"{num(staying)} moves"
-    w(f"A short gesture on lists of {sizes_text} items (all of them open at once, each variant's in a dialog of its own): the press on row {num(frm + 1 if frm is not None else None)}, the drag started, a move onto row {num(frm + 2 if frm is not None else None)} (the position changes, to one where a drop moves nothing) and {staying_text} within it (the drop position stays; by turns to the row's middle and its bottom), a move onto row {num(to + 1 if to is not None else None)} and {staying_text} within it, and the drop there (list at the top). {num(n)} gestures per variant and size, the sizes taking turns round by round and the variants gesture by gesture, both orders turning every round. Twenty dialogs at once are more than the recorders' table holds, so none of the lists here has the recorders under it. Total CPU median (interquartile range), and the ratio to the same variant with {small:,} items. Every ratio in these two tables is the median of the ratios within a round, where the two lists compared had one gesture each (the staying moves, {num(2 * staying if staying is not None else None)} each, paired in their order), so that a change of the machine's load from round to round falls on both.")
+    nomove = first(R, "method", "growth", "nomove_changes")
+    nomove_text = "one move" if nomove == 1 else f"{num(nomove)} moves in all, the last onto row {num(frm + 2 if frm is not None else None)}"
+    w(f"A short gesture on lists of {sizes_text} items (all of them open at once, each variant's in a dialog of its own): the press on row {num(frm + 1 if frm is not None else None)}, the drag started, moves onto row {num(frm + 2 if frm is not None else None)} and back onto row {num(frm + 1 if frm is not None else None)} by turns, {nomove_text} (each changes the position, to one where a drop moves nothing), and {staying_text} within row {num(frm + 2 if frm is not None else None)} (the drop position stays; by turns to the row's middle and its bottom), a move onto row {num(to + 1 if to is not None else None)} and {staying_text} within it, and the drop there (list at the top). {num(n)} gestures per variant and size, the sizes taking turns round by round and the variants gesture by gesture, both orders turning every round. Twenty dialogs at once are more than the recorders' table holds, so none of the lists here has the recorders under it. Total CPU median (interquartile range), and the ratio to the same variant with {small:,} items. Every ratio in these two tables is the median of the ratios within a round, where the two lists compared had one gesture each (for the moves a gesture makes several of, the {num(nomove)} changes onto row {num(frm + 2 if frm is not None else None)} and back and the {num(2 * staying if staying is not None else None)} staying moves, the gesture's median of them), so that a change of the machine's load from round to round falls on both.")
     w("")
     w(f"The drop:")
     w("")
@@ -572,7 +574,7 @@ def write_growth(R, w, plots):
     w("| --- | --- | --- | --- | --- | --- | --- | --- |")
     for a in ARCHS:
         for s in sizes:
-            moves = (("change_nomove", f"onto row {num(frm + 2 if frm is not None else None)}: the position changes to one where a drop moves nothing"),
+            moves = (("change_nomove", f"onto row {num(frm + 2 if frm is not None else None)} or back onto row {num(frm + 1 if frm is not None else None)}: the position changes to one where a drop moves nothing"),
                      ("change_marker", f"onto row {num(to + 1 if to is not None else None)}: the position changes"), ("same", "stays"))
             for k, label in moves:
                 cells = [R.cell(a, "growth_move", f"{v}.{s}", f"{k}.total_us") for v, _ in VARIANTS]

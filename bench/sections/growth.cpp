@@ -28,6 +28,11 @@ namespace bench
         // The moves within a row after the move onto it: the staying moves are the smallest figures
         // here, and the noisiest.
         const int nStaying = 4;
+        // The moves that change the drop position to one where a drop moves nothing: onto the row
+        // below the pressed one and back onto the pressed one, by turns. The cheapest change and
+        // the most widely spread: each gesture's median of these is its sample.
+        const int nNoMoveChanges = 5;
+        static_assert(nNoMoveChanges % 2 == 1, "the changes end on the row below the pressed one");
         // Steps timed from the top of the list, and again from this far before its end, this
         // many at a time for one size before the next size's turn.
         const int nStepsFromTop = 300;
@@ -70,8 +75,9 @@ namespace bench
             Pump();
         }
 
-        // A short drag: press on row 2, the drag started, onto row 3 and nStaying moves within it
-        // (between its middle and its bottom), onto row 10 and as many within it, the drop there.
+        // A short drag: press on row 2, the drag started, onto row 3 and back onto row 2 by turns
+        // (nNoMoveChanges moves, the last onto row 3) and nStaying moves within row 3 (between its
+        // middle and its bottom), onto row 10 and as many within it, the drop there.
         void Drop(Size& size, int i, bool bRecord)
         {
             Host& host = *size.hosts[i];
@@ -83,14 +89,18 @@ namespace bench
                 for (int n = 0; n < nStaying; ++n)
                     same.push_back(Op(host, WM_MOUSEMOVE, n % 2 == 0 ? host.Mid(nItem) : host.Bottom(nItem)));
             };
-            const OpResult change1 = Op(host, WM_MOUSEMOVE, host.Top(nGestureFrom + 1));
+            std::vector<OpResult> noMove;
+            noMove.reserve(nNoMoveChanges);
+            for (int n = 0; n < nNoMoveChanges; ++n)
+                noMove.push_back(Op(host, WM_MOUSEMOVE, host.Top(n % 2 == 0 ? nGestureFrom + 1 : nGestureFrom)));
             within(nGestureFrom + 1);
             const OpResult change2 = Op(host, WM_MOUSEMOVE, host.Top(nGestureTo));
             within(nGestureTo);
             const OpResult drop = Op(host, WM_LBUTTONUP, host.Mid(nGestureTo));
             if (!bRecord)
                 return;
-            size.changeNoMove[i].Add(change1.cost);
+            for (const OpResult& r : noMove)
+                size.changeNoMove[i].Add(r.cost);
             size.changeMarker[i].Add(change2.cost);
             for (const OpResult& r : same)
                 size.same[i].Add(r.cost);
@@ -219,6 +229,7 @@ namespace bench
     {
         Row("method", "growth", "drops", nDrops);
         Row("method", "growth", "staying_moves_per_row", nStaying);
+        Row("method", "growth", "nomove_changes", nNoMoveChanges);
         Row("method", "growth", "steps_from_top", nStepsFromTop);
         Row("method", "growth", "steps_before_end", nStepsBeforeEnd);
         Row("method", "growth", "steps_per_turn", nStepsPerTurn);
@@ -267,7 +278,8 @@ namespace bench
         }
 
         // The ratios the tables print, each the median of the ratios within a round: every
-        // gesture of a round is a sample of each of the lists (the staying moves two).
+        // gesture of a round is one sample of each of the lists, its median where it made several
+        // moves of a kind.
         const Size& smallest = all.front();
         using Samples = CCostSample[nVariants];
         // "control.1000/naive.1000": the two lists of a ratio.
@@ -281,15 +293,16 @@ namespace bench
             strName += std::to_string(nBottom);
             return strName;
         };
+        const size_t nGestures = static_cast<size_t>(nDrops);
         const auto ratioRows = [&](const char* pszKind, Samples Size::*pSamples) {
             for (const Size& size : all)
             {
                 for (int i = 0; i < nVariants; ++i)
                     RowRatios("growth_ratio", pszKind, pairName(variants[i], size.nItems, variants[i], smallest.nItems),
-                              (size.*pSamples)[i].Total(), (smallest.*pSamples)[i].Total());
+                              GroupMedians((size.*pSamples)[i].Total(), nGestures), GroupMedians((smallest.*pSamples)[i].Total(), nGestures));
                 for (int i = 1; i < nVariants; ++i)
                     RowRatios("growth_ratio", pszKind, pairName(variants[0], size.nItems, variants[i], size.nItems),
-                              (size.*pSamples)[0].Total(), (size.*pSamples)[i].Total());
+                              GroupMedians((size.*pSamples)[0].Total(), nGestures), GroupMedians((size.*pSamples)[i].Total(), nGestures));
             }
         };
         // The auto-scroll step: against the smallest list's in the same turn of the sizes (each
