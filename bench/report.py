@@ -137,6 +137,11 @@ def num(v, digits=0):
     return "n/a" if v is None else f"{v:,.{digits}f}"
 
 
+def row_of(i, after=0):
+    """The row a gesture's index stands for, counted from 1, or the row that many after it."""
+    return "n/a" if i is None else f"{i + 1 + after:,.0f}"
+
+
 def div(a, b):
     return None if a is None or b is None or b == 0 else a / b
 
@@ -383,10 +388,9 @@ def write_drag(R, w):
     n = first(R, "drag", "control", "gesture.count")
     dx = first(R, "geometry", "list", "drag_rect_width")
     frm, to = first(R, "method", "drag", "gesture_from"), first(R, "method", "drag", "gesture_to")
-    row = lambda i: "n/a" if i is None else f"{i + 1:.0f}"
     w("## 1. The drag, per operation, per row and per gesture")
     w("")
-    w(f"One gesture: press on row {row(frm)}, a first move in the same row {num(dx // 2 + 1 if dx is not None else None)} px to the side, just out of the system's drag rectangle ({num(dx)} px wide) around the press point (the drag starts), then for each of the rows {row(frm + 1 if frm is not None else None)} to {row(to)} a move onto its top (the drop position changes) and two moves within it (it stays), and the drop on row {row(to)}. {num(n)} timed gestures per variant after {num(first(R, 'method', 'drag', 'warm_up_gestures'))} warm-up gestures. List client area {num(cw)}×{num(ch)} px, items {num(ih)} px high, {num(first(R, 'geometry', 'list', 'items'))} items.")
+    w(f"One gesture: press on row {row_of(frm)}, a first move in the same row {num(dx // 2 + 1 if dx is not None else None)} px to the side, just out of the system's drag rectangle ({num(dx)} px wide) around the press point (the drag starts), then for each of the rows {row_of(frm, 1)} to {row_of(to)} a move onto its top (the drop position changes) and two moves within it (it stays), and the drop on row {row_of(to)}. {num(n)} timed gestures per variant after {num(first(R, 'method', 'drag', 'warm_up_gestures'))} warm-up gestures. List client area {num(cw)}×{num(ch)} px, items {num(ih)} px high, {num(first(R, 'geometry', 'list', 'items'))} items.")
     w("")
     w("The variants do not divide their work among the operations alike (the drag list answers every move with DL_DRAGGING and hit-tests it, the naive list repaints on every move, the control works only where the drop position changes), so a per-operation ratio compares different things. **A row crossed** (the three moves over one row: onto its top, within it twice) and **the whole gesture** are the same work for all three, and the fair comparison.")
     w("")
@@ -540,8 +544,8 @@ def write_growth(R, w, plots):
     staying = first(R, "method", "growth", "staying_moves_per_row")
     staying_text = "one move" if staying == 1 else f"{num(staying)} moves"
     nomove = first(R, "method", "growth", "nomove_changes")
-    nomove_text = "one move" if nomove == 1 else f"{num(nomove)} moves in all, the last onto row {num(frm + 2 if frm is not None else None)}"
-    w(f"A short gesture on lists of {sizes_text} items (all of them open at once, each variant's in a dialog of its own): the press on row {num(frm + 1 if frm is not None else None)}, the drag started, moves onto row {num(frm + 2 if frm is not None else None)} and back onto row {num(frm + 1 if frm is not None else None)} by turns, {nomove_text} (each changes the position, to one where a drop moves nothing), and {staying_text} within row {num(frm + 2 if frm is not None else None)} (the drop position stays; by turns to the row's middle and its bottom), a move onto row {num(to + 1 if to is not None else None)} and {staying_text} within it, and the drop there (list at the top). {num(n)} gestures per variant and size, the sizes taking turns round by round and the variants gesture by gesture, both orders turning every round. Twenty dialogs at once are more than the recorders' table holds, so none of the lists here has the recorders under it. Total CPU median (interquartile range), and the ratio to the same variant with {small:,} items. Every ratio in these two tables is the median of the ratios within a round, where the two lists compared had one gesture each (for the moves a gesture makes several of, the {num(nomove)} changes onto row {num(frm + 2 if frm is not None else None)} and back and the {num(2 * staying if staying is not None else None)} staying moves, the gesture's median of them), so that a change of the machine's load from round to round falls on both.")
+    nomove_text = f"{num(nomove)} moves in all, the last onto row {row_of(frm, 1)}"
+    w(f"A short gesture on lists of {sizes_text} items (all of them open at once, each variant's in a dialog of its own): the press on row {row_of(frm)}, the drag started, moves onto row {row_of(frm, 1)} and back onto row {row_of(frm)} by turns, {nomove_text} (each changes the position, to one where a drop moves nothing), and {staying_text} within row {row_of(frm, 1)} (the drop position stays; by turns to the row's middle and its bottom), a move onto row {row_of(to)} and {staying_text} within it, and the drop there (list at the top). {num(n)} gestures per variant and size, the sizes taking turns round by round and the variants gesture by gesture, both orders turning every round. Twenty dialogs at once are more than the recorders' table holds, so none of the lists here has the recorders under it. Total CPU median (interquartile range), and the ratio to the same variant with {small:,} items. Every ratio in these two tables is the median of the ratios within a round, where the two lists compared had one gesture each (for the moves a gesture makes several of, the {num(nomove)} changes onto row {row_of(frm, 1)} and back and the {num(2 * staying if staying is not None else None)} staying moves, the gesture's median of them), so that a change of the machine's load from round to round falls on both.")
     w("")
     w(f"The drop:")
     w("")
@@ -574,8 +578,8 @@ def write_growth(R, w, plots):
     w("| --- | --- | --- | --- | --- | --- | --- | --- |")
     for a in ARCHS:
         for s in sizes:
-            moves = (("change_nomove", f"onto row {num(frm + 2 if frm is not None else None)} or back onto row {num(frm + 1 if frm is not None else None)}: the position changes to one where a drop moves nothing"),
-                     ("change_marker", f"onto row {num(to + 1 if to is not None else None)}: the position changes"), ("same", "stays"))
+            moves = (("change_nomove", f"onto row {row_of(frm, 1)} or back onto row {row_of(frm)}: the position changes to one where a drop moves nothing"),
+                     ("change_marker", f"onto row {row_of(to)}: the position changes"), ("same", "stays"))
             for k, label in moves:
                 cells = [R.cell(a, "growth_move", f"{v}.{s}", f"{k}.total_us") for v, _ in VARIANTS]
                 w(f"| {a} | {s:,} | {label} | {' | '.join(cells)} | {times(growth_ratio(R, a, k, f'control.{s}', f'draglist.{s}'))} | {times(growth_ratio(R, a, k, f'control.{s}', f'naive.{s}'))} |")
@@ -604,7 +608,7 @@ def write_partners(R, w):
     frm = first(R, "method", "drag", "gesture_from")
     w("## 3. Transfers between partner lists")
     w("")
-    w(f"Two controls of 50 items in dialogs side by side, partnered both ways with AddPartner (as the Choose columns sample partners its two lists). A give: press on row {num(frm + 1 if frm is not None else None)} of one list, the drag started, then over the other list's rows {num(frm + 2 if frm is not None else None)} to {num(last + 1 if last is not None else None)} a move onto each row's top (the partner shows the marker there) and one within it, and the release over the partner's row {num(last + 1 if last is not None else None)}: the item goes into the partner. The gives go one way and back; they take turns with the same moves and release inside one list, {num(first(R, 'method', 'partners', 'rounds'))} rounds, the order turning every round. Total CPU median (interquartile range), and the give against the same operation inside one list: the median over the rounds of each round's total (two gives, two gestures inside a list) against the other's:")
+    w(f"Two controls of 50 items in dialogs side by side, partnered both ways with AddPartner (as the Choose columns sample partners its two lists). A give: press on row {row_of(frm)} of one list, the drag started, then over the other list's rows {row_of(frm, 1)} to {row_of(last)} a move onto each row's top (the partner shows the marker there) and one within it, and the release over the partner's row {row_of(last)}: the item goes into the partner. The gives go one way and back; they take turns with the same moves and release inside one list, {num(first(R, 'method', 'partners', 'rounds'))} rounds, the order turning every round. Total CPU median (interquartile range), and the give against the same operation inside one list: the median over the rounds of each round's total (two gives, two gestures inside a list) against the other's:")
     w("")
     rows = [("change", "move, position changes (in the partner / in the list)"), ("same", "move, position stays"), ("drop", "release: the give / the drop")]
     cost_table(R, w, "partners", rows, [("give", "over the partner"), ("inside", "inside one list")], ratio_to=[("inside", "inside one list")])
