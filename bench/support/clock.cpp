@@ -127,7 +127,7 @@ namespace bench
             m_hStat = INVALID_HANDLE_VALUE;
             return false;
         }
-        // What one reading costs the thread itself: taken off every interval.
+        // What one reading costs the thread itself, as it stands now.
         std::vector<double> overheads;
         for (int i = 0; i < 41; ++i)
         {
@@ -140,7 +140,7 @@ namespace bench
 
     double CThreadClock::Between(double dFrom, double dTo) const
     {
-        const double d = dTo - dFrom - m_dOverheadUs;
+        const double d = dTo - dFrom;
         return d > 0 ? d : 0;
     }
 

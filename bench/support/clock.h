@@ -33,9 +33,12 @@ namespace bench
     public:
         bool Open();
         bool Precise() const { return m_hStat != INVALID_HANDLE_VALUE; }
+        // What one reading cost the thread when the clock was opened: shown, not taken off. It
+        // moves between levels (12, 18, 24 µs) within one process, so the meter takes the cost
+        // of reading off with its null operation, measured again all through the run.
         double OverheadUs() const { return m_dOverheadUs; }
         double Read() { return Precise() ? ReadSchedUs() : ThreadTimesUs(); }
-        // CPU time between two readings, less the cost of reading.
+        // CPU time between two readings, the readings' own cost included.
         double Between(double dFrom, double dTo) const;
 
     private:
