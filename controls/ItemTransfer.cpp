@@ -71,6 +71,19 @@ namespace
     }
 
     int TopIndex(HWND hWnd) { return static_cast<int>(::SendMessage(hWnd, LB_GETTOPINDEX, 0, 0)); }
+
+    // Whether the window still owes a paint of its client area: its update region is not empty.
+    // The region itself is one call to the window manager under Wine, its bounds (GetUpdateRect)
+    // two. A region that cannot be had counts as owed.
+    BOOL IsPaintOwed(HWND hWnd)
+    {
+        const HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+        if (hRgn == NULL)
+            return TRUE;
+        const int nKind = ::GetUpdateRgn(hWnd, hRgn, FALSE);
+        ::DeleteObject(hRgn);
+        return nKind != NULLREGION;
+    }
 }
 
 BOOL IsMultipleSelection(HWND hWnd)
@@ -175,7 +188,7 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
     }
     // A paint the list box still owes (its update region) would be lost with the validation below:
     // then all rows are painted.
-    const BOOL bOwed = ::GetUpdateRect(hWnd, NULL, FALSE);
+    const BOOL bOwed = IsPaintOwed(hWnd);
     SCROLLINFO scrollBefore = {};
     scrollBefore.cbSize = sizeof(SCROLLINFO);
     scrollBefore.fMask = SIF_ALL;
