@@ -18,7 +18,7 @@ import report  # noqa: E402
 
 # "the same within a round" and "as much as" are how the report writes a ratio of 1 in words: counted
 # as ratios, so that the ratios after them in the sentence keep their places.
-RATIO = re.compile(r"(\d[\d,]*(?:\.\d+)?)×|(\d+(?:\.\d)?) % (more|less)|(the same)(?= within a round)|(as much as)")
+RATIO = re.compile(r"(\d[\d,]*(?:\.\d+)?)×|(\d+(?:\.\d+)?) % (more|less)|(the same)(?= within a round)|(as much as)")
 TOLERANCE = 0.10
 
 

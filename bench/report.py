@@ -149,9 +149,10 @@ def div(a, b):
 def times(r):
     if r is None:
         return "n/a"
-    # Two significant figures below 1: a ratio of 0.09 printed as 0.09 could be 0.085 or 0.094.
+    # Three significant figures, as above 1: with two, a ratio near 0.2 moves in steps of 5 %,
+    # half the tolerance two runs are held to, and 0.194 against 0.208 would print as 0.19 and 0.21.
     if r < 1:
-        return f"{r:#.2g}×"
+        return f"{r:#.3g}×"
     return f"{r:.2f}×" if r < 10 else f"{r:.1f}×" if r < 100 else f"{r:,.0f}×"
 
 
@@ -162,9 +163,9 @@ def percent_change(r):
     p = (r - 1) * 100
     if abs(p) < 0.5:
         return "the same"
-    # What is left of the cost keeps two significant figures, as times() gives them: 92 % less
-    # could be anything from 0.075 to 0.085 of it, 91.8 % less is 0.082.
-    digits = 1 if 0 < r < 0.1 else 0
+    # What is left of the cost keeps three significant figures, as times() gives them: 78 % less
+    # could be anything from 0.215 to 0.225 of it, 78.4 % less is 0.216; 91.68 % less is 0.0832.
+    digits = 2 if 0 < r < 0.1 else 1 if r < 1 else 0
     return f"{abs(p):.{digits}f} % {'more' if p > 0 else 'less'}"
 
 
