@@ -1,6 +1,6 @@
 #include "AutoScroller.h"
 #include "AutoScrollLaw.h"
-#include "resource.h"
+#include "DragListBoxIds.h"
 #include <algorithm>
 
 CAutoScroller::CAutoScroller(CListBox& list)

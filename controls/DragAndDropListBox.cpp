@@ -1,7 +1,6 @@
 #include "DragAndDropListBox.h"
 #include "Dpi.h"
 #include "ItemTransfer.h"
-#include "resource.h"
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CDragAndDropListBox, CListBox)

@@ -48,6 +48,7 @@
 #include "afxwin.h"
 #include "AutoScroller.h"
 #include "CallOut.h"
+#include "DragListBoxIds.h"
 #include "DragListNotify.h"
 #include "DragSession.h"
 #include "DropMarker.h"

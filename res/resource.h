@@ -1,4 +1,5 @@
-// Every resource, control and timer identifier of the program, in ranges, each once.
+// Every resource and control identifier of the program, in ranges, each once. The control's
+// own timers are its own (controls/DragListBoxIds.h).
 #pragma once
 
 // Dialog templates (100-199)
@@ -12,6 +13,3 @@
 #define IDC_ITEM_LIST           1000
 #define IDC_SELECTED_ITEM       1001
 
-// Timers of CDragAndDropListBox's own window (100-199)
-#define IDT_SCROLL_DOWN         100
-#define IDT_SCROLL_UP           101

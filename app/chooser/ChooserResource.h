@@ -1,5 +1,5 @@
 // Resource and control identifiers of the Choose columns sample, in ranges of their own beside
-// res/resource.h (the icon and the control's timers come from there).
+// res/resource.h (the icon comes from there).
 #pragma once
 
 // Dialog templates (110-119)
