@@ -34,8 +34,8 @@ BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
 END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
-    : m_scroller(*this), m_marker(*this, m_callOuts), m_partners(*this), m_topLevelWatch(*this), m_bMovingItem(FALSE), m_bOwnCursor(FALSE),
-      m_pGivenData(NULL), m_nOtherEdits(0)
+    : m_scroller(*this), m_marker(*this, m_callOuts), m_partners(*this), m_topLevelWatch(*this), m_bMovingItem(FALSE),
+      m_nOtherEdits(0)
 {
 }
 
@@ -110,7 +110,13 @@ BOOL CDragAndDropListBox::CanTakeItems() const
 }
 
 // ---------------------------------------------------------------------------------------------
-// Press, drag, drop
+// The press
+
+int CDragAndDropListBox::GetDragIndex() const
+{
+    const CGesture::EState state = m_gesture.State();
+    return state != CGesture::stateIdle && state != CGesture::stateKeyMove ? m_gesture.PressedItem() : -1;
+}
 
 void CDragAndDropListBox::OnLButtonDown(UINT nFlags, CPoint point)
 {
@@ -120,7 +126,7 @@ void CDragAndDropListBox::OnLButtonDown(UINT nFlags, CPoint point)
 void CDragAndDropListBox::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     // A press soon after a click, on the same item or not: users click an item, then press it
-    // again to drag it. It picks the item as any press does; a list the control cannot reorder
+    // again to drag it. It presses the item as any press does; a list the control cannot reorder
     // gets it as it came.
     if (!CanReorder())
     {
@@ -132,14 +138,18 @@ void CDragAndDropListBox::OnLButtonDblClk(UINT nFlags, CPoint point)
 
 void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick)
 {
-    // A drag whose button-up never came ends here, before the list box takes the capture anew.
-    if (IsDragging() && !CancelDrag(DDLR_CAPTURELOST))
+    // A gesture whose button-up never came ends here, before the list box takes the capture anew.
+    if (m_gesture.State() != CGesture::stateIdle && !EndGesture(DDLR_CAPTURELOST, endRepaint))
         return;
 
     BOOL bOutside = FALSE;
     const int nIndex = IndexFromPoint(point, bOutside);
     const BOOL bOnItem = nIndex >= 0 && !bOutside;
     CCallOut callOut(m_callOuts, *this);
+    // Edits of the items by the parent's handlers of what the press sets off (the selection's
+    // change, the double-click, the focus's arrival): the item pressed may be gone, or another
+    // may stand under the pointer. A press that changed the items is the list box's alone.
+    UINT nEdits = m_nOtherEdits;
     if (CanReorder() && ItemTransfer::IsMultipleSelection(m_hWnd) && bOnItem &&
         (nFlags & (MK_CONTROL | MK_SHIFT)) == 0 && GetSel(nIndex) > 0)
     {
@@ -147,7 +157,6 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
         // of all of them: the list box, which would collapse the selection at once, sees it only
         // if the button comes up inside the drag rectangle, as the click (or double-click) it
         // then is.
-        m_drag.Reset();
         m_scroller.Stop();
         // The list box's own tracking of an earlier press whose button-up never came ends
         // first, as that button-up would have ended it, announcing the selection it made.
@@ -157,16 +166,21 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
             if (!callOut.IsAlive())
                 return;
         }
-        if (GetSel(nIndex) > 0)
+        if (m_nOtherEdits == nEdits && m_gesture.State() == CGesture::stateIdle && GetSel(nIndex) > 0)
         {
             ::SetFocus(m_hWnd);
-            if (!callOut.IsAlive() || ::GetFocus() != m_hWnd)
+            if (!callOut.IsAlive() || ::GetFocus() != m_hWnd || m_gesture.State() != CGesture::stateIdle)
                 return;
-            SetCapture();
-            m_drag.Pick(nIndex, point, TRUE, bDoubleClick);
-            return;
+            if (m_nOtherEdits == nEdits)
+            {
+                SetCapture();
+                m_gesture.Press(nIndex, point, TRUE, bDoubleClick);
+                return;
+            }
         }
-        // That tracking left the item unselected: the press is the list box's, as any other.
+        // That tracking left the item unselected, or the items changed: the press is the list
+        // box's, as any other.
+        nEdits = m_nOtherEdits;
     }
 
     // The list box selects, takes the focus and the capture, and starts its own tracking. A
@@ -176,18 +190,19 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
     DefWindowProc(WM_LBUTTONDOWN, nFlags, lParam);
     if (bDoubleClick && callOut.IsAlive())
         DefWindowProc(WM_LBUTTONDBLCLK, nFlags, lParam);
-    // The focus the press took, or the notification, may have run the parent's code.
     if (!callOut.IsAlive())
         return;
 
-    m_drag.Reset();
     m_scroller.Stop();
     // Without the focus (a handler of its arrival moved it on) Esc could not end a drag. Without
     // the capture the button is up already: a modal loop run from a notification (a message box
-    // on LBN_DBLCLK) took its button-up, and a pick lives only while its button is down. The
-    // handlers may have changed the items too: the item under the pointer is read again.
-    if (!CanReorder() || ::GetFocus() != m_hWnd || ::GetCapture() != m_hWnd)
+    // on LBN_DBLCLK) took its button-up, and a press lives only while its button is down. A
+    // nested press sent by a handler is the gesture now.
+    if (!CanReorder() || ::GetFocus() != m_hWnd || ::GetCapture() != m_hWnd || m_nOtherEdits != nEdits ||
+        m_gesture.State() != CGesture::stateIdle)
         return;
+    // The list may have scrolled the pressed item into view: the item under the pointer is read
+    // again.
     const int nPressed = IndexFromPoint(point, bOutside);
     if (nPressed < 0 || bOutside)
         return;
@@ -195,11 +210,28 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
     {
         // What the press left selected is dragged, if the pressed item is among it.
         if (GetSel(nPressed) > 0)
-            m_drag.Pick(nPressed, point);
+            m_gesture.Press(nPressed, point, FALSE, FALSE);
         return;
     }
-    m_drag.Pick(nPressed, point);
+    m_gesture.Press(nPressed, point, FALSE, FALSE);
     SetCurSel(nPressed);
+}
+
+BOOL CDragAndDropListBox::GiveBackPress(UINT nFlags)
+{
+    // The list box takes the capture for its own tracking, or, for a click, lets it go at the
+    // button-up that follows.
+    const BOOL bDoubleClick = m_gesture.IsWithheldDoubleClick();
+    const CPoint ptPress = m_gesture.PressPoint();
+    m_gesture.End();
+    if (GetCapture() == this)
+        ::ReleaseCapture();
+    CCallOut callOut(m_callOuts, *this);
+    const LPARAM lParamPress = MAKELPARAM(ptPress.x, ptPress.y);
+    DefWindowProc(WM_LBUTTONDOWN, nFlags | MK_LBUTTON, lParamPress);
+    if (bDoubleClick && callOut.IsAlive())
+        DefWindowProc(WM_LBUTTONDBLCLK, nFlags | MK_LBUTTON, lParamPress);
+    return callOut.IsAlive();
 }
 
 int CDragAndDropListBox::IndexFromPoint(CPoint point, BOOL& bOutside) const
@@ -211,75 +243,58 @@ int CDragAndDropListBox::IndexFromPoint(CPoint point, BOOL& bOutside) const
     return nTopIndex + static_cast<short>(static_cast<WORD>(nLow - nTopIndex));
 }
 
+// ---------------------------------------------------------------------------------------------
+// The drag
+
 void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
 {
+    const CGesture::EState state = m_gesture.State();
     if ((nFlags & MK_LBUTTON) == 0)
     {
-        // The button is up although no button-up came: a drag under way is over.
-        if (IsDragging())
-            CancelDrag(DDLR_CAPTURELOST);
-        else
+        // The button is up although no button-up came: a press or a drag under way is over.
+        if (m_gesture.IsPressHeld() && !EndGesture(DDLR_CAPTURELOST, endRepaint))
+            return;
+        if (state != CGesture::stateDragging)
             Default();
         return;
     }
-    if (!m_drag.IsPicked())
+    switch (state)
     {
-        // No drag: the list box's own handling, drag-select included.
-        Default();
+    case CGesture::stateDragging:
+        TrackDropPosition(point);
         return;
-    }
-
-    if (!m_drag.IsCaptured())
-    {
-        // A pick lasts as long as its press, and the list box holds the capture from its own
+    case CGesture::statePressed:
+        // A press lasts as long as its button, and the list box holds the capture from its own
         // button-down to the button-up. Without it the button went down somewhere else.
         if (GetCapture() != this)
         {
-            m_drag.Reset();
+            m_gesture.End();
             Default();
             return;
         }
-        // Inside the drag rectangle the gesture is still a click, however the hand shakes. The
-        // list box does not see these moves either, so its selection stays on the pressed item.
-        const SIZE sizeDrag = Dpi::DragSize(m_hWnd);
-        if (!m_drag.IsBeyondDragRect(point, sizeDrag))
-            return;
-        // The parent may keep the items where they are: the gesture then stays the list box's
-        // own, as on a list the control cannot reorder.
-        CCallOut callOut(m_callOuts, *this);
-        const BOOL bBlock = ReadSelectedBlock();
-        const BOOL bMayDrag = bBlock && CanBeginDrag(m_drag.Items(*this), 0);
-        if (!callOut.IsAlive())
-            return;
-        if (!bMayDrag || !m_drag.IsPicked() || GetCapture() != this)
-        {
-            const BOOL bWithheld = m_drag.IsPressWithheld();
-            const BOOL bDoubleClick = m_drag.IsWithheldDoubleClick();
-            const CPoint ptPress = m_drag.PressPoint();
-            m_drag.Reset();
-            if (bWithheld)
-            {
-                // The list box has not seen the press yet: it gets it now, and its tracking.
-                DefWindowProc(WM_LBUTTONDOWN, nFlags, MAKELPARAM(ptPress.x, ptPress.y));
-                if (bDoubleClick && callOut.IsAlive())
-                    DefWindowProc(WM_LBUTTONDBLCLK, nFlags, MAKELPARAM(ptPress.x, ptPress.y));
-                if (!callOut.IsAlive())
-                    return;
-            }
-            Default();
-            return;
-        }
-        if (!BeginDrag())
-            return;
+        break;
+    case CGesture::statePressWithheld:
+        break;
+    default:
+        // No press of the control's: the list box's own handling, drag-select included.
+        Default();
+        return;
     }
-
-    TrackDropPosition(point);
+    // Inside the drag rectangle the gesture is still a click, however the hand shakes. The list
+    // box does not see these moves either, so its selection stays on the pressed item.
+    if (!m_gesture.IsBeyondDragRect(point, Dpi::DragSize(m_hWnd)))
+        return;
+    if (StartDrag(nFlags))
+        TrackDropPosition(point);
 }
 
 BOOL CDragAndDropListBox::ReadSelectedBlock()
 {
     if (!ItemTransfer::IsMultipleSelection(m_hWnd))
+    {
+        m_gesture.ReadData(*this);
         return TRUE;
+    }
     const int nSelected = GetSelCount();
     CFixedArray<int> selected;
     if (nSelected < 1 || !selected.SetSize(nSelected) || GetSelItems(nSelected, selected.GetData()) != nSelected)
@@ -287,88 +302,118 @@ BOOL CDragAndDropListBox::ReadSelectedBlock()
     // LB_GETSELITEMS answers in list order.
     for (int i = 0; i < nSelected; ++i)
     {
-        if (selected[i] == m_drag.DragIndex())
-            return m_drag.SetBlock(selected.GetData(), nSelected);
+        if (selected[i] == m_gesture.PressedItem())
+            return m_gesture.SetBlock(*this, selected.GetData(), nSelected);
     }
     return FALSE;
 }
 
-BOOL CDragAndDropListBox::BeginDrag()
+BOOL CDragAndDropListBox::StartDrag(UINT nFlags)
 {
-    // The list box's own drag-select, started by the press, would move the selection and scroll
-    // the list on a timer of its own, away from the drop marker. It ends as a click ends, at the
-    // picked item: the list box lets the capture go and announces the selection the press made.
-    // A press it never saw has nothing to end. From here on the changes of capture are the
-    // drag's own.
-    m_drag.TakeOver();
-    CRect rectItem;
-    if (!m_drag.IsPressWithheld() && GetItemRect(m_drag.DragIndex(), rectItem) != LB_ERR)
+    // The parent may keep the items where they are: the gesture then stays the list box's own,
+    // as on a list the control cannot reorder.
+    const BOOL bWithheld = m_gesture.State() == CGesture::statePressWithheld;
+    CGestureCallOut callOut(*this);
+    const BOOL bBlock = ReadSelectedBlock();
+    const BOOL bMayDrag = bBlock && CanBeginDrag(m_gesture.Items(*this), 0);
+    if (!callOut.IsAlive())
+        return FALSE;
+    if (!callOut.Holds())
     {
-        CCallOut callOut(m_callOuts, *this);
-        DefWindowProc(WM_LBUTTONUP, 0,
-                      MAKELPARAM(rectItem.left, rectItem.top + rectItem.Height() / 2));
-        if (!callOut.IsAlive())
+        // The question ended the press (its item deleted, the list refilled) or began another.
+        Default();
+        return FALSE;
+    }
+    if (!bMayDrag || GetCapture() != this || !m_gesture.Holds(*this))
+    {
+        if (bWithheld)
+        {
+            // The list box has not seen the press yet: it gets it now, and its tracking.
+            if (!GiveBackPress(nFlags))
+                return FALSE;
+        }
+        else
+        {
+            m_gesture.End();
+        }
+        Default();
+        return FALSE;
+    }
+
+    // Allowed: from here on the gesture ends in news. The list box's own drag-select, started by
+    // the press, would move the selection and scroll the list on a timer of its own, away from
+    // the drop marker. It ends as a click ends, at the pressed item: the list box lets the
+    // capture go and announces the selection the press made. A press it never saw has nothing
+    // to end.
+    m_gesture.Allow();
+    callOut.Renew();
+    CRect rectItem;
+    if (!bWithheld && GetItemRect(m_gesture.PressedItem(), rectItem) != LB_ERR)
+    {
+        DefWindowProc(WM_LBUTTONUP, 0, MAKELPARAM(rectItem.left, rectItem.top + rectItem.Height() / 2));
+        if (!callOut.Holds())
             return FALSE;
     }
-    // The parent's handler of that announcement may have ended the pick (the focus moved, the
-    // list refilled, its item deleted), disabled or hidden the list, or taken the capture.
+    // The parent's handler of that announcement may have disabled or hidden the list, or taken
+    // the capture.
     const HWND hCapture = ::GetCapture();
-    if (!m_drag.IsPicked() || !::IsWindowEnabled(m_hWnd) || !::IsWindowVisible(m_hWnd) ||
-        (hCapture != NULL && hCapture != m_hWnd))
+    if (!::IsWindowEnabled(m_hWnd) || !::IsWindowVisible(m_hWnd) || (hCapture != NULL && hCapture != m_hWnd))
     {
-        m_drag.Reset();
+        EndGesture(DDLR_CAPTURELOST, 0);
         return FALSE;
     }
 
     SetCapture();
-    m_bOwnCursor = FALSE;
-    // The drag starts over the picked item, wherever this first move went.
-    m_drag.BeginDrag();
+    // The drag starts over the pressed item, wherever this first move went.
+    m_gesture.Capture();
+    callOut.Renew();
     m_topLevelWatch.Start();
     ShowDragMarker();
-    return TRUE;
+    return callOut.Holds();
 }
 
 void CDragAndDropListBox::ShowDragMarker()
 {
     // No marker stands where the drop would move nothing, nor where the parent refused it.
-    if (!m_drag.IsNoMove(m_drag.DropIndex(), GetCount()) && m_drag.IsDropAllowed(GetCount()))
-        m_marker.Show(m_drag.DropIndex());
+    const int nCount = GetCount();
+    if (m_gesture.HasPlace() && !m_gesture.IsNoMove(m_gesture.DropIndex(), nCount) && m_gesture.IsDropAllowed(nCount))
+        m_marker.Show(m_gesture.DropIndex());
     else
         m_marker.Hide();
 }
 
 BOOL CDragAndDropListBox::SetDragDropIndex(int nDropIndex)
 {
-    m_drag.SetDropIndex(nDropIndex);
-    if (!m_drag.IsNoMove(nDropIndex, GetCount()) && !m_drag.IsDropAnswered())
+    m_gesture.SetDropIndex(nDropIndex);
+    if (!m_gesture.IsNoMove(nDropIndex, GetCount()) && !m_gesture.IsDropAnswered())
     {
         // Asked once per place, before the marker shows it.
-        CCallOut callOut(m_callOuts, *this);
-        const BOOL bAllowed = CanDrop(m_drag.Items(*this), nDropIndex, 0);
-        if (!callOut.IsAlive() || !IsDragging())
+        CGestureCallOut callOut(*this);
+        const BOOL bAllowed = CanDrop(m_gesture.Items(*this), nDropIndex, 0);
+        if (!callOut.Holds())
             return FALSE;
         // The handler may have moved the drag on (an edit it made, a nested move).
-        if (m_drag.DropIndex() == nDropIndex)
-            m_drag.SetDropAnswer(bAllowed);
-        else if (!m_drag.IsDropAnswered())
-            return SetDragDropIndex(m_drag.DropIndex());
+        if (m_gesture.DropIndex() == nDropIndex && m_gesture.HasPlace())
+            m_gesture.SetDropAnswer(bAllowed);
+        else if (!m_gesture.IsDropAnswered())
+            return SetDragDropIndex(m_gesture.DropIndex());
     }
+    CGestureCallOut callOut(*this);
     ShowDragMarker();
-    return TRUE;
+    return callOut.Holds();
 }
 
 void CDragAndDropListBox::MoveDropMarker(int nDropIndex)
 {
-    if (IsDragging())
+    if (m_gesture.IsDragging())
         SetDragDropIndex(nDropIndex);
-    else
-        m_drag.SetDropIndex(nDropIndex);
+    else if (m_gesture.HoldsItems())
+        m_gesture.SetDropIndex(nDropIndex);
 }
 
 void CDragAndDropListBox::TrackDropPosition(CPoint point)
 {
-    if (!IsDragging())
+    if (!m_gesture.IsDragging())
         return;
 
     // The list box no longer tracks the pointer: from here on the drag is the control's alone.
@@ -382,18 +427,20 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
     const BOOL bBeyondEdge = !bInside && pTarget == NULL && (pTarget = m_partners.PartnerBeyondEdge(point)) != NULL;
     {
         // The partner asks its parent about the place under the pointer.
-        CCallOut callOut(m_callOuts, *this);
-        const CDraggedItems items = m_drag.Items(*this);
+        CGestureCallOut callOut(*this);
+        const CDraggedItems items = m_gesture.Items(*this);
         const BOOL bDrops = m_partners.SetDropTarget(pTarget, &items, point, bBeyondEdge);
-        if (!callOut.IsAlive() || !IsDragging())
+        if (!callOut.Holds())
             return;
         if (m_partners.DropTarget() != NULL)
         {
-            // The drop is the partner's: this list shows no marker and asks nothing. Its drop
-            // position waits on the picked item, asked about again when the pointer comes back.
+            // The drop is the partner's: this list shows no marker and asks nothing, until the
+            // pointer comes back.
             m_scroller.Stop();
-            m_drag.SetDropIndex(m_drag.DragIndex());
+            m_gesture.ClearPlace();
             m_marker.Hide();
+            if (!callOut.Holds())
+                return;
             UpdateDragCursor(bDrops);
             return;
         }
@@ -422,21 +469,23 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
         if (IsEndTarget(point, nIndex, rectClient))
             nIndex = -1;
     }
+    CGestureCallOut callOut(*this);
     // The marker says what the pointer says: solid over the list, dotted where a release cancels.
     m_marker.SetDrops(bInside);
+    if (!callOut.Holds())
+        return;
     if (nStepNow != 0)
     {
-        CCallOut callOut(m_callOuts, *this);
         ScrollStep(nStepNow, 1);
-        if (!callOut.IsAlive() || !IsDragging())
+        if (!callOut.Holds())
             return;
     }
     // A new place, or one the parent has not been asked about yet (where the drag began, or
-    // where it waited while over a partner) and where a drop would move something.
-    const BOOL bUnasked = !m_drag.IsNoMove(nIndex, GetCount()) && !m_drag.IsDropAnswered();
-    if (!bOutside && (nIndex != m_drag.DropIndex() || bUnasked) && !SetDragDropIndex(nIndex))
+    // where it had none while over a partner) and where a drop would move something.
+    const BOOL bUnasked = !m_gesture.IsNoMove(nIndex, GetCount()) && !m_gesture.IsDropAnswered();
+    if (!bOutside && (nIndex != m_gesture.DropIndex() || !m_gesture.HasPlace() || bUnasked) && !SetDragDropIndex(nIndex))
         return;
-    UpdateDragCursor(bInside && m_drag.IsDropAllowed(GetCount()));
+    UpdateDragCursor(bInside && m_gesture.IsDropAllowed(GetCount()));
 }
 
 BOOL CDragAndDropListBox::IsEndTarget(CPoint point, int nIndex, const CRect& rectClient)
@@ -479,19 +528,17 @@ void CDragAndDropListBox::UpdateDragCursor(BOOL bDrops)
     // With the capture held no WM_SETCURSOR comes: the pointer is set here, on every move.
     const HCURSOR hCursor = SystemCursor(bDrops);
     if (hCursor != ClassCursor())
-        m_bOwnCursor = TRUE;
+        m_gesture.SetOwnCursor();
     SetCursorIfOther(hCursor);
 }
 
-void CDragAndDropListBox::RestoreCursor()
+void CDragAndDropListBox::RestoreCursor(BOOL bOwnCursor)
 {
     // A drag that showed only the list box's own pointer has nothing to give back (asking which
     // pointer shows is a call to the window manager under Wine); the release of the capture
     // brings WM_SETCURSOR to whatever window is under the pointer either way.
-    if (!m_bOwnCursor)
-        return;
-    m_bOwnCursor = FALSE;
-    SetCursorIfOther(ClassCursor());
+    if (bOwnCursor)
+        SetCursorIfOther(ClassCursor());
 }
 
 HCURSOR CDragAndDropListBox::ClassCursor() const
@@ -503,14 +550,14 @@ HCURSOR CDragAndDropListBox::ClassCursor() const
 BOOL CDragAndDropListBox::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     // A drag shows its own pointer, set as the pointer moves.
-    if (IsDragging())
+    if (m_gesture.IsDragging())
         return TRUE;
     return CListBox::OnSetCursor(pWnd, nHitTest, message);
 }
 
 void CDragAndDropListBox::FollowPointer()
 {
-    if (!IsDragging())
+    if (!m_gesture.IsDragging())
         return;
     CPoint point;
     if (!::GetCursorPos(&point) || !::ScreenToClient(m_hWnd, &point))
@@ -522,105 +569,123 @@ BOOL CDragAndDropListBox::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
     // The wheel scrolls during a drag too; the drop position then follows the still pointer.
     // (The control's own scroll steps set the top index directly and come by neither path.)
+    CCallOut callOut(m_callOuts, *this);
     const BOOL bResult = CListBox::OnMouseWheel(nFlags, zDelta, pt);
-    FollowPointer();
+    if (callOut.IsAlive())
+        FollowPointer();
     return bResult;
 }
 
 void CDragAndDropListBox::OnVScroll(UINT nSBCode, UINT nPos, CWnd* pScrollBar)
 {
+    CCallOut callOut(m_callOuts, *this);
     CListBox::OnVScroll(nSBCode, nPos, pScrollBar);
-    FollowPointer();
+    if (callOut.IsAlive())
+        FollowPointer();
 }
+
+// ---------------------------------------------------------------------------------------------
+// The release and the end of a gesture
 
 void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
 {
-    if (!IsDragging())
+    switch (m_gesture.State())
     {
+    case CGesture::stateDragging:
+        // This button-up is the control's: the list box's own tracking ended when the drag began.
+        ReleaseDrag(point);
+        return;
+    case CGesture::statePressWithheld:
         // A press kept from the list box comes up inside the drag rectangle: a click, which the
         // list box now gets whole (it collapses the selection to the pressed item).
-        const BOOL bWithheld = m_drag.IsPicked() && m_drag.IsPressWithheld();
-        const BOOL bDoubleClick = m_drag.IsWithheldDoubleClick();
-        const CPoint ptPress = m_drag.PressPoint();
-        // A pick ends with its press.
-        m_drag.Reset();
-        if (bWithheld)
-        {
-            if (GetCapture() == this)
-                ::ReleaseCapture();
-            CCallOut callOut(m_callOuts, *this);
-            const LPARAM lParamPress = MAKELPARAM(ptPress.x, ptPress.y);
-            DefWindowProc(WM_LBUTTONDOWN, MK_LBUTTON, lParamPress);
-            if (bDoubleClick && callOut.IsAlive())
-                DefWindowProc(WM_LBUTTONDBLCLK, MK_LBUTTON, lParamPress);
-            if (!callOut.IsAlive())
-                return;
-        }
-        Default();
-        return;
+        if (!GiveBackPress(0))
+            return;
+        break;
+    case CGesture::statePressed:
+        // A press ends with its button.
+        m_gesture.End();
+        break;
+    default:
+        break;
     }
+    Default();
+}
 
+void CDragAndDropListBox::ReleaseDrag(CPoint point)
+{
     m_scroller.Stop();
-    // Let go first, so that the capture change the release causes is not taken for a loss.
-    m_drag.LetGoCapture();
+    const BOOL bOwnCursor = m_gesture.HasOwnCursor();
+    // Released first, so that the capture change the release causes is not taken for a loss.
+    m_gesture.Release();
+    CGestureCallOut callOut(*this);
     ::ReleaseCapture();
-    RestoreCursor();
+    RestoreCursor(bOwnCursor);
+    if (!callOut.Holds())
+        return;
 
     CRect rectClient;
     GetClientRect(rectClient);
     const BOOL bInside = rectClient.PtInRect(point);
-    // A release over a partner drops there, at the place under the pointer.
-    CDropPartner* pTarget = bInside ? NULL : m_partners.PartnerAt(point);
-    // The block stays the session's until the drag ends; a copy of the indexes goes on.
-    CFixedArray<int> block;
-    const CDraggedItems items = m_drag.CopyItems(*this, block);
-    const int nTargetIndex = pTarget != NULL ? pTarget->DropPositionAt(m_partners.PointIn(*pTarget, point)) : -1;
-    if (pTarget != NULL)
+    // A release over a partner drops there, at the place under the pointer, or where that place
+    // has moved with the partner's edits since.
+    CDropPartner* pPartner = bInside ? NULL : m_partners.PartnerAt(point);
+    const BOOL bOverPartner = pPartner != NULL;
+    CPartnerHandle target = {};
+    int nTarget = -1;
+    BOOL bGive = FALSE;
+    if (pPartner != NULL)
     {
+        target = m_partners.HandleOf(*pPartner);
+        const CDraggedItems items = m_gesture.Items(*this);
+        nTarget = pPartner->DropPositionAt(items, m_partners.PointIn(*pPartner, point));
         // The partner has answered for this place already, unless the pointer came straight to it.
-        CCallOut callOut(m_callOuts, *this);
-        const BOOL bAllowed = pTarget->AllowsDrop(items, nTargetIndex, 0);
-        if (!callOut.IsAlive())
+        bGive = pPartner->AllowsDrop(items, nTarget, 0);
+        if (!callOut.Holds())
             return;
-        if (!bAllowed)
-            pTarget = NULL;
     }
+    // The partner's marker goes: its paint may run its parent's code too.
     m_partners.SetDropTarget(NULL);
-    if (bInside && m_drag.IsDropAllowed(GetCount()))
+    if (!callOut.Holds())
+        return;
+    // Whatever those questions and paints ran, the items are still this gesture's (edits of the
+    // list moved their indexes along) and the partner must still be there.
+    if (!m_gesture.Holds(*this))
     {
-        // Its notification may end the window or the object: nothing follows it.
-        DropDraggedItem();
+        EndGesture(DDLR_ITEMGONE, endRepaint);
         return;
     }
-    const BOOL bRefused = bInside || (pTarget == NULL && m_partners.PartnerAt(point) != NULL);
-    EndDrag();
-    InvalidateRect(NULL, TRUE);
-    UpdateWindow();
-    if (pTarget != NULL)
-        GiveItems(items, *pTarget, nTargetIndex, 0);
-    else
-        NotifyDragCancelled(items, bRefused ? DDLR_REFUSED : DDLR_OUTSIDE);
+    if (bGive && m_partners.Resolve(target) == NULL)
+        bGive = FALSE;
 
-    // This button-up is the control's: the list box's own tracking ended when the drag began.
+    CGesture::CCopy copy;
+    m_gesture.CopyItems(*this, copy);
+    if (bInside && m_gesture.IsDropAllowed(GetCount()))
+    {
+        // The drag is over before the items move: the move's paint shows no marker, and the
+        // parent's handler finds the control at rest.
+        const int nDropIndex = m_gesture.DropIndex();
+        const BOOL bNoMove = m_gesture.IsNoMove(nDropIndex, GetCount());
+        if (EndGesture(0, 0))
+            DropItems(copy.items, nDropIndex, bNoMove);
+        return;
+    }
+    if (bGive)
+    {
+        if (EndGesture(0, endRepaint))
+            GiveItems(copy.items, target, nTarget, 0);
+        return;
+    }
+    EndGesture(bInside || bOverPartner ? DDLR_REFUSED : DDLR_OUTSIDE, endRepaint);
 }
 
-void CDragAndDropListBox::DropDraggedItem()
+void CDragAndDropListBox::DropItems(const CDraggedItems& items, int nDropIndex, BOOL bNoMove)
 {
-    // The drag is over before the items move: the repaint shows no marker, and the parent's
-    // handler finds the control at rest.
-    CFixedArray<int> block;
-    const CDraggedItems items = m_drag.CopyItems(*this, block);
-    const BOOL bCopied = items.nCount > 0;
-    const int nDropIndex = m_drag.DropIndex();
-    const int nCount = GetCount();
-    const BOOL bNoMove = m_drag.IsNoMove(nDropIndex, nCount);
-    EndDrag();
-
     CCallOut callOut(m_callOuts, *this);
+    const int nCount = GetCount();
     const BOOL bNamesPlace = nDropIndex == -1 || (nDropIndex >= 0 && nDropIndex < nCount);
     int nNew = LB_ERR;
     UINT uReason = DDLR_INPLACE;
-    if (!bCopied || !bNamesPlace || items.nItem < 0 || items.nItem >= nCount)
+    if (items.nCount == 0 || !bNamesPlace || items.nItem < 0 || items.nItem >= nCount)
     {
         uReason = DDLR_FAILED;
     }
@@ -642,45 +707,46 @@ void CDragAndDropListBox::DropDraggedItem()
         NotifySelChange();
 }
 
-void CDragAndDropListBox::EndDrag()
+BOOL CDragAndDropListBox::EndGesture(UINT uReason, UINT uHow)
 {
-    m_topLevelWatch.Stop();
-    m_drag.Reset();
-    m_marker.Forget();
-}
-
-BOOL CDragAndDropListBox::CancelDrag(UINT uReason)
-{
-    const BOOL bDrag = m_drag.IsCaptured();
-    // A press kept from the list box holds the capture the control took for it; the list box,
-    // which never saw the press, would not let it go at the button-up.
-    const BOOL bWithheld = m_drag.IsPicked() && m_drag.IsPressWithheld();
-    // The indexes as they stood: the notification names the items, the session is reset.
-    CFixedArray<int> block;
-    const CDraggedItems items = m_drag.CopyItems(*this, block);
+    CGestureCallOut callOut(*this);
+    // A partner's marker goes first: its paint may run the partner's parent's code.
     m_partners.SetDropTarget(NULL);
-    if (bDrag)
+    if (!callOut.IsAlive())
+        return FALSE;
+    if (!callOut.Holds())
+        return TRUE;   // that code ended the gesture, and its end told what there was to tell
+
+    const CGesture::EState state = m_gesture.State();
+    const BOOL bTell = m_gesture.IsAllowed() && uReason != 0;
+    const BOOL bOwnCursor = m_gesture.HasOwnCursor();
+    // The capture the control took itself, for a press it kept from the list box or for a drag;
+    // the list box's own tracking lets go of its own.
+    const BOOL bOwnCapture = state == CGesture::statePressWithheld || state == CGesture::stateDragging;
+    // A marker may stand on the list, or a partner's drag may have left one there.
+    const BOOL bRepaint = (uHow & endRepaint) != 0 && (state == CGesture::stateDragging || state == CGesture::stateDropping);
+    CGesture::CCopy copy;
+    if (bTell)
+        m_gesture.CopyItems(*this, copy);
+
+    m_scroller.Stop();
+    m_topLevelWatch.Stop();
+    m_marker.Forget();
+    m_gesture.End();
+    if (bOwnCapture && (uHow & endKeepCapture) == 0 && GetCapture() == this)
+        ::ReleaseCapture();
+    RestoreCursor(bOwnCursor);
+    if (bRepaint && callOut.IsAlive())
     {
-        m_scroller.Stop();
-        m_drag.LetGoCapture();
-        if (GetCapture() == this)
-            ::ReleaseCapture();
-        RestoreCursor();
-        EndDrag();
         // Repainting the list takes the drop marker away.
         InvalidateRect(NULL, TRUE);
         UpdateWindow();
     }
-    EndDrag();
-    if (bWithheld && GetCapture() == this)
-        ::ReleaseCapture();
-    return !bDrag || uReason == 0 || NotifyDragCancelled(items, uReason);
-}
-
-BOOL CDragAndDropListBox::NotifyDragCancelled(const CDraggedItems& items, UINT uReason)
-{
-    CCallOut callOut(m_callOuts, *this);
-    OnDragCancelled(items, uReason);
+    if (!callOut.IsAlive())
+        return FALSE;
+    if (!bTell)
+        return TRUE;
+    OnDragCancelled(copy.items, uReason);
     return callOut.IsAlive();
 }
 
@@ -689,7 +755,7 @@ BOOL CDragAndDropListBox::NotifyDragCancelled(const CDraggedItems& items, UINT u
 
 void CDragAndDropListBox::OnRButtonDown(UINT nFlags, CPoint point)
 {
-    if (!IsDragging())
+    if (!m_gesture.IsDragging())
     {
         CListBox::OnRButtonDown(nFlags, point);
         return;
@@ -697,60 +763,64 @@ void CDragAndDropListBox::OnRButtonDown(UINT nFlags, CPoint point)
     // The right button cancels a drag, as Esc does. Its button-up is part of that cancel: the
     // capture stays until it comes, and it gets no default processing, which would raise the
     // context menu.
-    CFixedArray<int> block;
-    const CDraggedItems items = m_drag.CopyItems(*this, block);
-    CancelDrag(0);
-    SetCapture();
-    m_drag.SetRightButtonCancel(TRUE);
-    NotifyDragCancelled(items, DDLR_RBUTTON);
+    m_gesture.SetRightButtonOwned(TRUE);
+    EndGesture(DDLR_RBUTTON, endRepaint | endKeepCapture);
 }
 
 void CDragAndDropListBox::OnRButtonUp(UINT nFlags, CPoint point)
 {
-    if (!m_drag.IsRightButtonCancel())
+    if (!m_gesture.IsRightButtonOwned())
     {
         CListBox::OnRButtonUp(nFlags, point);
         return;
     }
-    m_drag.SetRightButtonCancel(FALSE);
+    m_gesture.SetRightButtonOwned(FALSE);
     // Unless a new press has given the capture to the list box's own tracking since.
-    if (!m_drag.IsPicked() && GetCapture() == this)
+    if (m_gesture.State() == CGesture::stateIdle && GetCapture() == this)
         ::ReleaseCapture();
 }
 
 void CDragAndDropListBox::OnContextMenu(CWnd* pWnd, CPoint pos)
 {
-    if (m_drag.IsRightButtonCancel())
+    if (m_gesture.IsRightButtonOwned())
         return;
     CListBox::OnContextMenu(pWnd, pos);
 }
 
 void CDragAndDropListBox::OnCaptureChanged(CWnd* pWnd)
 {
-    // The right button's up will not come here now.
     if (pWnd != this)
-        m_drag.SetRightButtonCancel(FALSE);
-    // Another window took the capture, or somebody else released it: the button-up will not
-    // come here, so the drag ends as a release outside the list would end it.
-    if (IsDragging() && pWnd != this)
     {
-        if (!CancelDrag(DDLR_CAPTURELOST))
-            return;
-    }
-    // The list box's own tracking of a press (or the control's hold of a press kept from it) has
-    // lost its capture (a modal loop took the button-up, or another window the capture): so has
-    // the pick.
-    else if (m_drag.IsPressTracked() && pWnd != this)
-    {
-        m_drag.Reset();
+        // The right button's up will not come here now.
+        m_gesture.SetRightButtonOwned(FALSE);
+        switch (m_gesture.State())
+        {
+        case CGesture::stateDragging:
+            // Another window took the capture, or somebody else released it: the button-up will
+            // not come here, so the drag ends as a release outside the list would end it.
+            if (!EndGesture(DDLR_CAPTURELOST, endRepaint))
+                return;
+            break;
+        case CGesture::statePressed:
+        case CGesture::statePressWithheld:
+            // The list box's own tracking of a press (or the control's hold of a press kept from
+            // it) has lost its capture: a modal loop took the button-up, or another window the
+            // capture. So has the press.
+            m_gesture.End();
+            break;
+        default:
+            // Taking over, the list box lets its capture go; dropping, the drag let it go itself.
+            break;
+        }
     }
     Default();
 }
 
 void CDragAndDropListBox::OnKillFocus(CWnd* /*pNewWnd*/)
 {
-    // Without the focus Esc could no longer reach the drag: losing it ends the drag.
-    if (m_drag.IsPicked() && !CancelDrag(DDLR_FOCUSLOST))
+    // Without the focus Esc could no longer reach the drag: losing it ends the press or the drag.
+    // (A release or a key move under way finishes what it does.)
+    if (m_gesture.IsPressHeld() && !EndGesture(DDLR_FOCUSLOST, endRepaint))
         return;
     Default();
 }
@@ -761,16 +831,16 @@ UINT CDragAndDropListBox::OnGetDlgCode()
     // During a drag Esc belongs to the list, which cancels the drag; otherwise the dialog
     // manager turns it into IDCANCEL as usual.
     const MSG* pMsg = reinterpret_cast<const MSG*>(GetCurrentMessage()->lParam);
-    if (IsDragging() && pMsg != NULL && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+    if (m_gesture.IsDragging() && pMsg != NULL && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
         nCode |= DLGC_WANTMESSAGE;
     return nCode;
 }
 
 void CDragAndDropListBox::OnKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
 {
-    if (nChar == VK_ESCAPE && IsDragging())
+    if (nChar == VK_ESCAPE && m_gesture.IsDragging())
     {
-        CancelDrag(DDLR_ESCAPE);
+        EndGesture(DDLR_ESCAPE, endRepaint);
         return;
     }
     // From the press on an item to the end of its drag no key moves the selection or scrolls:
@@ -810,8 +880,9 @@ void CDragAndDropListBox::ScrollStep(int nDirection, int nSteps)
     // A tick that outlived its drag steps nothing; nor does one of a partner that cannot take
     // the item any more (disabled, hidden) or is empty.
     const int nCount = GetCount();
-    const BOOL bTarget = m_target.IsActive() && CanTakeItems();
-    if (!IsDragging() && !bTarget)
+    CDraggedItems items;
+    const BOOL bTarget = m_target.IsActive() && CanTakeItems() && PartnerDragItems(items);
+    if (!m_gesture.IsDragging() && !bTarget)
     {
         // Nor does a later one: the timer stops here, not at the pointer's next move.
         m_scroller.Stop();
@@ -828,14 +899,14 @@ void CDragAndDropListBox::ScrollStep(int nDirection, int nSteps)
         {
             m_target.SetDropIndex(nDropIndex);
             CCallOut callOut(m_callOuts, *this);
-            if (!AnswerPartnerDrop() || !callOut.IsAlive() || !m_target.IsActive())
+            if (!AnswerPartnerDrop(items) || !callOut.IsAlive() || !m_target.IsActive())
                 return;
         }
     }
     else
     {
-        const int nDropIndex = CAutoScroller::WalkDropIndex(m_drag.DropIndex(), nDirection, nSteps, nCount);
-        if (nDropIndex != m_drag.DropIndex() && !SetDragDropIndex(nDropIndex))
+        const int nDropIndex = CAutoScroller::WalkDropIndex(m_gesture.DropIndex(), nDirection, nSteps, nCount);
+        if (nDropIndex != m_gesture.DropIndex() && !SetDragDropIndex(nDropIndex))
             return;
     }
     m_scroller.ScrollBy(nDirection, nSteps);
@@ -847,15 +918,19 @@ void CDragAndDropListBox::ScrollStep(int nDirection, int nSteps)
 void CDragAndDropListBox::OnDestroy()
 {
     // The window's timers and capture go with it; the object is left idle for a new window.
-    // Whatever called out to the parent, whose handler destroys the window, must not go on.
+    // Whatever called out to the parent, whose handler destroys the window, must not go on. The
+    // window's end is the drag's news: nothing more is told to a parent that is ending it.
     m_callOuts.EndAll();
-    if (IsDragging())
-        RestoreCursor();
+    if (m_gesture.IsDragging())
+        RestoreCursor(m_gesture.HasOwnCursor());
     m_partners.SetDropTarget(NULL);
     m_partners.ForgetAsDropTarget();
     m_target.Leave();
     m_scroller.Stop();
-    EndDrag();
+    m_topLevelWatch.Stop();
+    m_marker.Forget();
+    m_gesture.End();
+    m_gesture.SetRightButtonOwned(FALSE);
     Default();
 }
 
@@ -871,18 +946,22 @@ LRESULT CDragAndDropListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case LB_RESETCONTENT:
     case LB_DIR:
     case LB_SETCOUNT:
-        // Whoever sends them, during a pick or a drag: the parent, its timer, its handler of a
-        // notification. The control's own edits of a move are the drop itself.
-        if (!m_bMovingItem)
+    case LB_SETITEMDATA:
+        // Whoever sends them, during a gesture or a partner's drag over this list: the parent,
+        // its timer, its handler of a notification. The control's own edits of a move are the
+        // drop itself.
+        if (m_bMovingItem)
+            break;
+        if (message != LB_SETITEMDATA)
             ++m_nOtherEdits;
-        if (m_drag.IsPicked() && !m_bMovingItem)
+        if (m_gesture.HoldsItems() || m_target.IsActive())
         {
             // The list box tells the parent of deleted items with data (WM_DELETEITEM) and, owner
             // drawn, measures new ones: the parent's code runs inside.
             CCallOut callOut(m_callOuts, *this);
             const LRESULT lResult = CListBox::WindowProc(message, wParam, lParam);
             if (callOut.IsAlive())
-                FollowItemsChange(message, wParam, lResult);
+                FollowItemsChange(message, wParam, lParam, lResult);
             return lResult;
         }
         break;
@@ -896,8 +975,8 @@ LRESULT CDragAndDropListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_WINDOWPOSCHANGED:
         // Hidden, the list can show no drag: it ends as a lost capture ends it. (Wine lets the
         // capture go by itself then; that is not to be relied on.)
-        if (IsDragging() && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) != 0 &&
-            !CancelDrag(DDLR_CAPTURELOST))
+        if (m_gesture.IsDragging() && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) != 0 &&
+            !EndGesture(DDLR_CAPTURELOST, endRepaint))
             return 0;   // the parent's handler of the news ended the object: nothing more of it
         break;
     }
@@ -928,34 +1007,44 @@ LRESULT CDragAndDropListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     return CListBox::WindowProc(message, wParam, lParam);
 }
 
-void CDragAndDropListBox::FollowItemsChange(UINT message, WPARAM wParam, LRESULT lResult)
+void CDragAndDropListBox::FollowItemsChange(UINT message, WPARAM wParam, LPARAM lParam, LRESULT lResult)
 {
-    switch (m_drag.FollowEdit(message, wParam, lResult, GetCount()))
+    if (m_target.IsActive())
     {
-    case CDragSession::editNone:
+        FollowTargetEdit(message, wParam, lResult);
         return;
-    case CDragSession::editEnds:
-        // The picked item is gone, or every item: the drag ends as a release outside would.
-        CancelDrag(DDLR_ITEMGONE);
+    }
+    switch (m_gesture.FollowEdit(message, wParam, lParam, lResult, GetCount()))
+    {
+    case CGesture::editNone:
         return;
-    case CDragSession::editFollowed:
+    case CGesture::editEnds:
+        // An item of the gesture is gone, or every item: it ends as a release outside would.
+        EndGesture(DDLR_ITEMGONE, endRepaint);
+        return;
+    case CGesture::editFollowed:
         break;
     }
-    if (!m_drag.IsCaptured())
+    if (!m_gesture.IsDragging() || !m_gesture.HasPlace())
         return;
     // The list box has moved rows under the marker: the list is painted afresh without it, then
-    // the marker goes to its place.
+    // the marker goes to its place, asked about again.
     m_marker.Forget();
+    CGestureCallOut callOut(*this);
     InvalidateRect(NULL, TRUE);
     UpdateWindow();
-    SetDragDropIndex(m_drag.DropIndex());
+    if (callOut.Holds())
+        SetDragDropIndex(m_gesture.DropIndex());
 }
 
 void CDragAndDropListBox::OnPaint()
 {
     // The list box paints first (into the DC a WM_PAINT may carry), the marker goes on top.
     const HDC hDCGiven = reinterpret_cast<HDC>(GetCurrentMessage()->wParam);
+    CCallOut callOut(m_callOuts, *this);
     Default();
+    if (!callOut.IsAlive())
+        return;
     if (hDCGiven != NULL)
     {
         m_marker.Paint(hDCGiven);
@@ -969,7 +1058,7 @@ void CDragAndDropListBox::OnPaint()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Moving items and telling the parent
+// Moving items
 
 int CDragAndDropListBox::MoveItems(const CDraggedItems& items, int nTo)
 {
@@ -983,13 +1072,21 @@ int CDragAndDropListBox::MoveItems(const CDraggedItems& items, int nTo)
     return nNew;
 }
 
-void CDragAndDropListBox::GiveItems(const CDraggedItems& items, CDropPartner& target, int nTo, UINT uFlags)
+void CDragAndDropListBox::GiveItems(const CDraggedItems& items, const CPartnerHandle& target, int nTo, UINT uFlags)
 {
+    // The partner may have gone during the questions or the paints before.
+    CDropPartner* pTarget = m_partners.Resolve(target);
+    if (pTarget == NULL)
+    {
+        if ((uFlags & DDLF_KEYBOARD) == 0)
+            OnDragCancelled(items, DDLR_FAILED);
+        return;
+    }
     // Inserting may run the parent's code (an owner-drawn list measures the item), as may the
     // selection, the deletion and the notifications. Either list may end at any of them.
     CCallOut callOut(m_callOuts, *this);
-    CListBox& list = target.PartnerList();
-    CCallOut targetCallOut(target.PartnerCallOuts(), list);
+    CListBox& list = pTarget->PartnerList();
+    CCallOut targetCallOut(pTarget->PartnerCallOuts(), list);
     const int nNew = ItemTransfer::GiveItems(*this, callOut, items.pnItems, items.nCount, list, targetCallOut, nTo);
     if (nNew == LB_ERR)
     {
@@ -998,15 +1095,12 @@ void CDragAndDropListBox::GiveItems(const CDraggedItems& items, CDropPartner& ta
             OnDragCancelled(items, DDLR_FAILED);
         return;
     }
-    // The items' data as they arrived: the partner's parent may change its list when it is told.
-    CFixedArray<DWORD_PTR> given;
-    const BOOL bGiven = given.SetSize(items.nCount);
-    for (int i = 0; bGiven && i < items.nCount; ++i)
-        given[i] = list.GetItemData(nNew + i);
     const UINT nEdits = m_nOtherEdits;
-    // Both lists changed: the one that took the items tells its parent first.
-    if (targetCallOut.IsAlive())
-        target.AnnounceTakenItems(items, nNew, uFlags);
+    // Both lists changed: the one that took the items tells its parent first. Its object is
+    // reached again through the table: a handler of the insertion may have freed it.
+    pTarget = targetCallOut.IsAlive() ? m_partners.Resolve(target) : NULL;
+    if (pTarget != NULL)
+        pTarget->AnnounceTakenItems(items, nNew, uFlags);
     if (!callOut.IsAlive())
         return;
     // The news names the items by their places in this list as it was: if the parent has edited
@@ -1015,11 +1109,9 @@ void CDragAndDropListBox::GiveItems(const CDraggedItems& items, CDropPartner& ta
     // cppcheck-suppress knownConditionTrueFalse ; the parent's handlers of the partner's news may edit this list
     if (m_nOtherEdits == nEdits)
     {
-        m_pGivenData = bGiven ? given.GetData() : NULL;
         OnItemsGiven(items, targetCallOut.IsAlive() ? &list : NULL, nNew, uFlags);
         if (!callOut.IsAlive())
             return;
-        m_pGivenData = NULL;
     }
     NotifySelChange();
 }

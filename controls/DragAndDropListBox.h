@@ -1,56 +1,44 @@
-// CDragAndDropListBox: a list box whose items the user reorders with the left mouse button.
-// Press on an item to pick it up, move with the button held past the system's drag rectangle,
-// release where it is to go. A drop marker, painted with the list in its text colour, two pixels
-// thick at 96 DPI and scaled with the list's DPI, shows where the item will land, and it and the
-// pointer show whether a release drops (a solid line and the arrow, over the list) or cancels (a
-// dotted line and the "unavailable" pointer, outside it); beyond the list's top or bottom edge the list scrolls by itself, faster the
-// farther the pointer is. Esc and the right button cancel a drag; the wheel scrolls during one,
-// the other keys wait for its end. After each release inside the list the parent receives
-// WM_COMMAND with LBN_SELCHANGE, exactly like the list box's own selection-change notification.
+// CDragAndDropListBox: a list box whose items the user reorders with the mouse and the keys, and
+// gives to partnered lists. How to use it, and what it tells its parent: README.md and
+// DragListNotify.h. Its state, besides the list box's own:
 //
-// Without a mouse: Alt+Down and Alt+Up move the selected item one place down or up, with the
-// same notification. After every move the list raises EVENT_OBJECT_REORDER, so that assistive
-// technology reads the list again.
+//   m_gesture        the one press, drag or keyboard move under way (Gesture.h: its states and
+//                    the items it moves, checked again after every call-out)
+//   m_target         this list under a partner's drag: the source list, the place shown here
+//   m_scroller       the scroll timers, for whichever of the two drags this list shows
+//   m_marker         the drop marker, for whichever of the two drags this list shows
+//   m_partners       the partner table; the partner this list's drag is over
+//   m_topLevelWatch  during a drag, the top-level window, for its being minimised or hidden
+//   m_callOuts       the calls under way that may run someone else's code (CallOut.h)
+//   m_bMovingItem    the control's own insertions and deletions of a move are under way
+//   m_nOtherEdits    edits of the items by anyone else, counted
 //
-// Attach it to a standard LISTBOX of a dialog template (single selection, not sorted, one column,
-// owner drawn only with LBS_HASSTRINGS) with DDX_Control or SubclassDlgItem. A list of another style stays a
-// plain list box. Items the parent adds or deletes during a drag are followed: the drag keeps its
-// item and its place, and ends as a release outside would if its item goes or the list is emptied.
-//
-// Partners: a list told of another CDragAndDropListBox (AddPartner) gives its items to it too. A
-// drag over the partner shows the marker there, and a release there moves the item into it;
-// beyond the partner's top or bottom edge the partner scrolls, as a single list does. Alt+Left
-// and Alt+Right move the selected item to the partner on that side. The item goes into the
-// partner before it leaves this list, so a failed insertion loses nothing; the partner notifies
-// its parent first, then this list.
-//
-// Every notification may run a parent handler that does anything a dialog does, up to destroying
-// the list or freeing this object: the control goes on afterwards only while its window and its
-// drag are still there.
-//
-// The control is this class and the units it is made of, one job each (all in this folder):
-//   DragSession     the press, the picked items, the drop position, the capture; one reset
+// The units, one job each (all in this folder):
+//   Gesture         the gesture's state, its items and drop place, following the list's edits
+//   DraggedItems    what the virtual functions and the notifications are given
+//   DropMarker      the marker's rows, colour, thickness, form; painting and taking it away
 //   AutoScroller    the scroll timers and the elapsed-time credit; AutoScrollLaw the rate
-//   DropMarker      the marker's rows, colour, thickness; painting it and taking it away
 //   ItemTransfer    moving items within a list and into a partner, text and data intact
-//   PartnerLink     the partner table, where partners lie, and the drop-target role
+//   ListPaint       the platform's ways of painting a list box: rows, hidden changes
+//   PartnerLink     the partner table, partners' handles and geometry, the drop-target role
 //   CallOut         the guard around every call that may run the parent's code
-//   TopLevelWatch   during a drag, the top-level window minimised or hidden
+//   TopLevelWatch   the top-level window minimised or hidden during a drag
 //   Dpi             the list's DPI and the system's drag rectangle at it
-//   FixedArray      the storage of a block of several items
-// This class routes the window's messages to them, decides what a gesture means (the style
-// policy included) and holds the public interface. Its own members are defined by job too:
-//   DragAndDropListBox.cpp   the message map, the press, drag and drop, the window's messages
+//   DragListNotify  the notifications' codes and structure; DragListBoxIds the timers' ids
+// This class routes the window's messages to them and decides what a gesture means (the style
+// policy included). Its own members, by job:
+//   DragAndDropListBox.cpp   the message map, the gesture's transitions, the window's messages
 //   KeyboardMoves.cpp        Alt+Up/Down within the list, Alt+Left/Right to a partner
-//   DropTargetSide.cpp       this list under a partner's drag
-//   DragListNotify.cpp       what it tells and asks its parent (DragListNotify.h)
+//   DropTargetSide.cpp       this list under a partner's drag (CDropPartner)
+//   DragListNotify.cpp       the questions and news to the parent
 #pragma once
 #include "afxwin.h"
 #include "AutoScroller.h"
 #include "CallOut.h"
 #include "DragListBoxIds.h"
 #include "DragListNotify.h"
-#include "DragSession.h"
+#include "DraggedItems.h"
+#include "Gesture.h"
 #include "DropMarker.h"
 #include "PartnerLink.h"
 #include "TopLevelWatch.h"
@@ -62,8 +50,9 @@ public:
     CDragAndDropListBox();
     virtual ~CDragAndDropListBox();
 
-    // Whether the control can reorder a list box of this style: single selection, not sorted,
-    // one column, items that keep their own strings (owner drawn only with LBS_HASSTRINGS, not LBS_NODATA).
+    // Whether the control can reorder a list box of this style: not sorted, one column, items
+    // that keep their own strings (owner drawn only with LBS_HASSTRINGS, not LBS_NODATA); one
+    // selection or several, which then move as a block.
     static BOOL CanReorderStyle(DWORD dwStyle);
 
     // Lets this list give its items to another one, by drag and drop and by Alt+Left/Right;
@@ -123,64 +112,89 @@ protected:
     virtual void OnDragCancelled(const CDraggedItems& items, UINT uReason);
 
     // The state of the drag, for derived classes.
-    // The picked item; -1: none.
-    int GetDragIndex() const { return m_drag.DragIndex(); }
-    // Where the item goes: in front of this item, -1 after the last one; in a list a partner's
+    // The pressed item of a press or a drag; -1: none.
+    int GetDragIndex() const;
+    // Where the items go: in front of this item, -1 after the last one; in a list a partner's
     // drag is over, the place shown there.
-    int GetDropIndex() const { return m_target.IsActive() ? m_target.DropIndex() : m_drag.DropIndex(); }
+    int GetDropIndex() const { return m_target.IsActive() ? m_target.DropIndex() : m_gesture.DropIndex(); }
     // The drag holds the mouse capture.
-    BOOL IsDragCaptured() const { return m_drag.IsCaptured(); }
+    BOOL IsDragCaptured() const { return m_gesture.IsDragging(); }
     // The period of the running scroll timer in ms; 0: none runs.
     int GetScrollInterval() const { return m_scroller.Interval(); }
     // Moves the drag's drop position, and its marker, to nDropIndex at once.
     void MoveDropMarker(int nDropIndex);
 
 private:
-    BOOL IsDragging() const { return m_drag.IsDragging(); }
-    // A press on an item whose button is still down: a drag, or a click not yet past the drag
-    // rectangle (the list box's own tracking then holds the capture).
-    BOOL IsPickHeld() const { return m_drag.IsPicked() && ::GetCapture() == m_hWnd; }
+    // A call out on the control made during a gesture: afterwards, whether the object and its
+    // window are still there (IsAlive), and whether the gesture is still the same one in the same
+    // state (Holds): the parent's code may have ended it, or another begun.
+    class CGestureCallOut
+    {
+    public:
+        explicit CGestureCallOut(CDragAndDropListBox& list)
+            : m_callOut(list.m_callOuts, list), m_list(list), m_nSerial(list.m_gesture.Serial()) {}
+        BOOL IsAlive() const { return m_callOut.IsAlive(); }
+        BOOL Holds() const { return m_callOut.IsAlive() && m_list.m_gesture.Serial() == m_nSerial; }
+        // The gesture has moved on by the control's own transition: the same one from here on.
+        void Renew() { m_nSerial = m_list.m_gesture.Serial(); }
+
+    private:
+        CCallOut m_callOut;
+        CDragAndDropListBox& m_list;
+        UINT m_nSerial;
+    };
+
     BOOL CanReorder() const;
+    // A press or a drag whose button is down, the capture still on this list.
+    BOOL IsPickHeld() const { return m_gesture.IsPressHeld() && ::GetCapture() == m_hWnd; }
 
     // A press (a button-down, or the second press of a double-click): the list box's own
-    // handling, then the item under the pointer is picked.
+    // handling, then the item under the pointer is pressed, unless that handling changed the items.
     void PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick);
-    // The first move with the button held after a press on an item: the drag takes over from
-    // the list box's own tracking and takes the capture. FALSE: the parent's handler of the
-    // list box's announcement ended the pick, or the window; nothing may be touched then.
-    BOOL BeginDrag();
+    // The first move past the drag rectangle: the parent is asked, and the drag takes over from
+    // the list box's own tracking. FALSE: no drag (refused, or the gesture or the list ended).
+    BOOL StartDrag(UINT nFlags);
+    // A press kept from the list box goes to it after all, as the press (or double-click) it was.
+    // FALSE: its handling ended the object or the window.
+    BOOL GiveBackPress(UINT nFlags);
+    // The items a press on a list of several selections drags: every selected item, which
+    // must include the pressed one. FALSE: no block (the pressed item is not selected).
+    BOOL ReadSelectedBlock();
     // Follows the pointer during a drag: the drop position under it, or auto-scroll outside.
     void TrackDropPosition(CPoint point);
     // The list scrolled under a still pointer: the drop position follows the pointer at once.
     void FollowPointer();
-    // The drag's marker at its drop position; none at the dragged item's own index, nor where
-    // the parent refused the item.
+    // The drag's marker at its drop position; none where the drop moves nothing, nor where the
+    // parent refused the items.
     void ShowDragMarker();
     // Moves the drag's drop position, asks the parent about the new place unless it answered
     // for it already, and shows the marker accordingly. FALSE: the drag or the list ended.
     BOOL SetDragDropIndex(int nDropIndex);
-    // Ends a drag that will not be dropped: nothing moves, the marker goes; a drag (not a mere
-    // pick) is told of with uReason unless it is 0. FALSE: the parent's handler ended the list.
-    BOOL CancelDrag(UINT uReason);
-    // Tells of a drag of `items` that ended with nothing moved. FALSE: the list ended.
-    BOOL NotifyDragCancelled(const CDraggedItems& items, UINT uReason);
-    // Sends a WM_NOTIFY of the control's to the parent about `items`, with the data of nCount
-    // items of pDataList from nDataFirst on; its answer, 0 without a parent.
-    LRESULT SendDragNotify(UINT nCode, const CDraggedItems& items, CListBox* pDataList, int nDataFirst,
-                           HWND hwndTarget, int nTarget, UINT uFlags, UINT uReason = 0);
-    // The items a press on a list of several selections drags: every selected item, which
-    // must include the picked one. FALSE: no block (the picked item is not selected).
-    BOOL ReadSelectedBlock();
-    // Back to rest without a repaint: no pick, no drag, no marker.
-    void EndDrag();
-    // Moves the dragged item to the drop position and notifies the parent.
-    void DropDraggedItem();
+    // The drag's button came up at point: a drop here, a give to a partner, or a cancel.
+    void ReleaseDrag(CPoint point);
+    // Moves the items of a drag that has ended to nDropIndex and tells the parent.
+    void DropItems(const CDraggedItems& items, int nDropIndex, BOOL bNoMove);
+
+    // How EndGesture ends a gesture.
+    enum
+    {
+        endRepaint = 0x1,      // the list is painted anew: a marker may stand on it
+        endKeepCapture = 0x2   // the capture stays, for the right button's up
+    };
+    // Ends the gesture, whatever its state: the timers stop, the capture it holds goes, the
+    // pointer is the list box's again, a partner's marker goes, the list is painted once
+    // (endRepaint), and then, for a gesture the parent had allowed and a uReason (a DDLR_ code),
+    // the parent hears DDLN_DRAGCANCELLED. FALSE: the object or the window ended meanwhile.
+    BOOL EndGesture(UINT uReason, UINT uHow);
+
     // One auto-scroll step of whichever drop position this list shows: the position nSteps
     // places on, then the list nSteps items on.
     void ScrollStep(int nDirection, int nSteps);
-    // After the list box has handled a change of its items during a pick or a drag.
-    void FollowItemsChange(UINT message, WPARAM wParam, LRESULT lResult);
+    // After the list box has handled an edit of its items by someone else.
+    void FollowItemsChange(UINT message, WPARAM wParam, LPARAM lParam, LRESULT lResult);
 
+    // The drop position under a client point.
+    int PositionUnder(CPoint point);
     // The item under a point, for lists of any length (LB_ITEMFROMPOINT answers in 16 bits).
     int IndexFromPoint(CPoint point, BOOL& bOutside) const;
     // With the list scrolled to its end, whether the point on item nIndex names the end position.
@@ -188,7 +202,7 @@ private:
     // The arrow where a release drops, the "unavailable" cursor where it cancels.
     void UpdateDragCursor(BOOL bDrops);
     // At the end of a drag: the pointer the list box itself shows, if the drag showed another.
-    void RestoreCursor();
+    void RestoreCursor(BOOL bOwnCursor);
     HCURSOR ClassCursor() const;
 
     // Moves the items in front of item nTo (-1: to the end), selects them and returns the new
@@ -196,47 +210,57 @@ private:
     int MoveItems(const CDraggedItems& items, int nTo);
     // The keyboard move: the selected items one place up (-1) or down (+1).
     void MoveSelectedItems(int nDirection);
-    // Moves the items into a partner in front of its item nTo (-1: to the end), then notifies
-    // both parents, the partner's first.
-    void GiveItems(const CDraggedItems& items, CDropPartner& target, int nTo, UINT uFlags);
-    // Whether a keyboard move of the items may go in front of nTo of pTarget (NULL: this list).
-    BOOL AllowsKeyboardMove(const CDraggedItems& items, CDropPartner* pTarget, int nTo);
-    // The selected items, for a keyboard move; FALSE if none is.
-    BOOL ReadKeyboardBlock(CFixedArray<int>& block, CDraggedItems& items);
-    // The items' data, to know them again after the questions.
-    void ReadBlockData(const CDraggedItems& items, CFixedArray<DWORD_PTR>& data) const;
-    // Whether the selection still holds the same items in the same places.
-    BOOL IsSameKeyboardBlock(const CDraggedItems& items, const CFixedArray<DWORD_PTR>& data);
+    // The keyboard's give: the selected items to the partner on that side (-1 left, +1 right).
+    // FALSE: there is none, or nothing is selected.
+    BOOL GiveSelectedItems(int nSide);
+    // The selected items become a keyboard move's gesture; FALSE if none is selected.
+    BOOL StartKeyMove();
+    // After the questions of a keyboard move: the same gesture, and the selection still holds
+    // the same items in the same places.
+    BOOL IsKeyMoveCurrent(const CGestureCallOut& callOut, const CDraggedItems& asked);
+    // Moves the items into the partner `target` in front of its item nTo (-1: to the end), then
+    // notifies both parents, the partner's first; a drag that gives nothing is told as failed.
+    void GiveItems(const CDraggedItems& items, const CPartnerHandle& target, int nTo, UINT uFlags);
+    // Whether a keyboard move of the items may go in front of nTo of the partner `target`, or
+    // of this list if pTarget is NULL.
+    BOOL AllowsKeyboardMove(const CDraggedItems& items, const CPartnerHandle* pTarget, int nTo);
     // Hands the system's own processing the Alt+arrow the control has handled: the Alt released
     // after it then counts as a key with another between, not as the window menu's key.
     void LetSystemSeeKey();
     // Tells the parent, as the list box itself does, that the selection may have changed.
     // FALSE: the parent's handler destroyed the window or this object.
     BOOL NotifySelChange();
+    // Sends a WM_NOTIFY of the control's to the parent about `items`; its answer, 0 without a
+    // parent.
+    LRESULT SendDragNotify(UINT nCode, const CDraggedItems& items, HWND hwndTarget, int nTarget, UINT uFlags,
+                           UINT uReason = 0);
 
     // What a partner's drag asks of this list.
     virtual CListBox& PartnerList() override { return *this; }
     virtual CPartnerLink& PartnerLinks() override { return m_partners; }
     virtual CCallOutChain& PartnerCallOuts() override { return m_callOuts; }
     virtual BOOL CanTakeItems() const override;
-    virtual int DropPositionAt(CPoint point) override;
+    virtual int DropPositionAt(const CDraggedItems& items, CPoint point) override;
     virtual BOOL TrackPartnerDrag(const CDraggedItems& items, CPoint point, BOOL bBeyondEdge) override;
     virtual void LeavePartnerDrag() override;
+    virtual BOOL GetDraggedItems(CDraggedItems& items) override;
     virtual BOOL AllowsDrop(const CDraggedItems& items, int nPosition, UINT uFlags) override;
     virtual BOOL AnnounceTakenItems(const CDraggedItems& items, int nIndex, UINT uFlags) override;
     // Asks this list's parent about a partner's items over the place the role now shows, unless
     // it answered for it; the marker accordingly. FALSE: the list ended.
-    BOOL AnswerPartnerDrop();
+    BOOL AnswerPartnerDrop(const CDraggedItems& items);
+    // The items of the partner's drag over this list, read from the partner now.
+    BOOL PartnerDragItems(CDraggedItems& items);
+    // The role's place after an edit of this list: the marker there, asked about again.
+    void FollowTargetEdit(UINT message, WPARAM wParam, LRESULT lResult);
 
     CCallOutChain m_callOuts;
-    CDragSession m_drag;
+    CGesture m_gesture;
     CAutoScroller m_scroller;
     CDropMarker m_marker;
     CPartnerLink m_partners;
     CDropTargetRole m_target;
     CTopLevelWatch m_topLevelWatch;
     BOOL m_bMovingItem;   // the control's own insertion and deletion of a move are under way
-    BOOL m_bOwnCursor;    // the drag has shown a pointer other than the list box's own
-    const DWORD_PTR* m_pGivenData;   // while DDLN_GIVEN is sent: the given items' data as they arrived
     UINT m_nOtherEdits;   // edits of the items by others than the control itself, counted
 };

@@ -14,27 +14,30 @@ BOOL CDragAndDropListBox::NotifySelChange()
     return callOut.IsAlive();
 }
 
-LRESULT CDragAndDropListBox::SendDragNotify(UINT nCode, const CDraggedItems& items, CListBox* pDataList, int nDataFirst,
-                                            HWND hwndTarget, int nTarget, UINT uFlags, UINT uReason)
+LRESULT CDragAndDropListBox::SendDragNotify(UINT nCode, const CDraggedItems& items, HWND hwndTarget, int nTarget,
+                                            UINT uFlags, UINT uReason)
 {
     // Sent, not posted: the parent's handler has run when this returns.
     const HWND hParent = ::GetParent(m_hWnd);
     if (hParent == NULL)
         return 0;
-    // The items' data as they stand now: in their list before a move, where they went after it.
-    CFixedArray<DWORD_PTR> data;
-    if (!data.SetSize(items.nCount))
-        return 0;
     NMDRAGLISTBOX nm;
     ::ZeroMemory(&nm, sizeof(nm));
+    // The items' data as the gesture moves them; zeros where it could not be read.
+    CFixedArray<DWORD_PTR> zeros;
+    const DWORD_PTR* pdwData = items.pdwItemData;
+    if (pdwData == NULL)
+    {
+        if (!zeros.SetSize(items.nCount))
+            return 0;
+        for (int i = 0; i < items.nCount; ++i)
+            zeros[i] = 0;
+        pdwData = zeros.GetData();
+    }
     for (int i = 0; i < items.nCount; ++i)
     {
-        if (nCode == DDLN_GIVEN && m_pGivenData != NULL)
-            data[i] = m_pGivenData[i];
-        else
-            data[i] = pDataList != NULL ? pDataList->GetItemData(nDataFirst < 0 ? items.pnItems[i] : nDataFirst + i) : 0;
         if (items.pnItems[i] == items.nItem)
-            nm.dwItemData = data[i];
+            nm.dwItemData = pdwData[i];
     }
     nm.hdr.hwndFrom = m_hWnd;
     nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
@@ -43,7 +46,7 @@ LRESULT CDragAndDropListBox::SendDragNotify(UINT nCode, const CDraggedItems& ite
     nm.iItem = items.nItem;
     nm.cItems = items.nCount;
     nm.piItems = items.pnItems;
-    nm.pdwItemData = data.GetData();
+    nm.pdwItemData = pdwData;
     nm.hwndTarget = hwndTarget;
     nm.iTarget = nTarget;
     nm.uFlags = uFlags;
@@ -53,33 +56,35 @@ LRESULT CDragAndDropListBox::SendDragNotify(UINT nCode, const CDraggedItems& ite
 
 BOOL CDragAndDropListBox::CanBeginDrag(const CDraggedItems& items, UINT uFlags)
 {
-    return SendDragNotify(DDLN_BEGINDRAG, items, this, -1, NULL, -1, uFlags) == 0;
+    return SendDragNotify(DDLN_BEGINDRAG, items, NULL, -1, uFlags) == 0;
 }
 
 BOOL CDragAndDropListBox::CanDrop(const CDraggedItems& items, int nTarget, UINT uFlags)
 {
-    return SendDragNotify(DDLN_CANDROP, items, items.pList, -1, m_hWnd, nTarget, uFlags) == 0;
+    return SendDragNotify(DDLN_CANDROP, items, m_hWnd, nTarget, uFlags) == 0;
 }
 
 void CDragAndDropListBox::OnItemsMoved(const CDraggedItems& items, int nTo, UINT uFlags)
 {
-    SendDragNotify(DDLN_MOVED, items, this, nTo, m_hWnd, nTo, uFlags);
+    SendDragNotify(DDLN_MOVED, items, m_hWnd, nTo, uFlags);
 }
 
 void CDragAndDropListBox::OnItemsTaken(const CDraggedItems& items, int nTo, UINT uFlags)
 {
-    SendDragNotify(DDLN_TAKEN, items, this, nTo, m_hWnd, nTo, uFlags);
+    SendDragNotify(DDLN_TAKEN, items, m_hWnd, nTo, uFlags);
 }
 
 void CDragAndDropListBox::OnItemsGiven(const CDraggedItems& items, CListBox* pTarget, int nTo, UINT uFlags)
 {
-    // The items are gone from here; their data travels with them, as it was when they arrived.
-    SendDragNotify(DDLN_GIVEN, items, pTarget, nTo, pTarget != NULL ? pTarget->m_hWnd : NULL, nTo, uFlags);
+    // The items are gone from here; their data travels with them.
+    SendDragNotify(DDLN_GIVEN, items, pTarget != NULL ? pTarget->m_hWnd : NULL, nTo, uFlags);
 }
 
 void CDragAndDropListBox::OnDragCancelled(const CDraggedItems& items, UINT uReason)
 {
-    // A deleted item's index names another item now, or none.
-    const BOOL bIndexesHold = uReason != DDLR_ITEMGONE && (items.nCount == 0 || items.pnItems[items.nCount - 1] < GetCount());
-    SendDragNotify(DDLN_DRAGCANCELLED, items, bIndexesHold ? this : NULL, -1, NULL, -1, 0, uReason);
+    // A deleted item's data names nothing any more: its owner may have freed what it named.
+    CDraggedItems told = items;
+    if (uReason == DDLR_ITEMGONE)
+        told.pdwItemData = NULL;
+    SendDragNotify(DDLN_DRAGCANCELLED, told, NULL, -1, 0, uReason);
 }

@@ -1,5 +1,6 @@
 #include "DropMarker.h"
 #include "Dpi.h"
+#include "ListPaint.h"
 #include <algorithm>
 
 namespace
@@ -169,17 +170,8 @@ void CDropMarker::FreeKept()
 
 BOOL CDropMarker::PaintListRows(HDC hDC, const CRect& rectRows, const CCallOut& callOut)
 {
-    // The list box's WM_PAINT paints every visible row whatever its update region, so an
-    // invalidated row costs a whole repaint. WM_PRINTCLIENT runs the same paint of the list's
-    // current state (selection, focus rectangle, the parent's colours, a disabled list) into the
-    // DC it is given: clipped to the rows, it puts there exactly what a fresh paint would.
-    const int nSaved = ::SaveDC(hDC);
-    ::IntersectClipRect(hDC, rectRows.left, rectRows.top, rectRows.right, rectRows.bottom);
-    ::SendMessage(m_list.m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hDC), PRF_CLIENT);
-    if (!callOut.IsAlive())
-        return FALSE;
-    ::RestoreDC(hDC, nSaved);
-    return TRUE;
+    ListPaint::PrintRows(m_list.m_hWnd, hDC, rectRows);
+    return callOut.IsAlive();
 }
 
 void CDropMarker::Paint(HDC hDC)

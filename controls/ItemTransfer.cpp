@@ -1,4 +1,5 @@
 #include "ItemTransfer.h"
+#include "ListPaint.h"
 #include <algorithm>
 
 namespace ItemTransfer
@@ -58,32 +59,8 @@ namespace
         return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage && a.nPos == b.nPos;
     }
 
-    // The list box paints the rows of rectRows again, straight into its client area: WM_PRINTCLIENT
-    // runs the paint its WM_PAINT runs, of the list's current state, into the DC it is given.
-    void PaintRows(HWND hWnd, const CRect& rectRows)
-    {
-        const HDC hDC = ::GetDC(hWnd);
-        if (hDC == NULL)
-            return;
-        ::IntersectClipRect(hDC, rectRows.left, rectRows.top, rectRows.right, rectRows.bottom);
-        ::SendMessage(hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hDC), PRF_CLIENT);
-        ::ReleaseDC(hWnd, hDC);
-    }
-
     int TopIndex(HWND hWnd) { return static_cast<int>(::SendMessage(hWnd, LB_GETTOPINDEX, 0, 0)); }
 
-    // Whether the window still owes a paint of its client area: its update region is not empty.
-    // The region itself is one call to the window manager under Wine, its bounds (GetUpdateRect)
-    // two. A region that cannot be had counts as owed.
-    BOOL IsPaintOwed(HWND hWnd)
-    {
-        const HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
-        if (hRgn == NULL)
-            return TRUE;
-        const int nKind = ::GetUpdateRgn(hWnd, hRgn, FALSE);
-        ::DeleteObject(hRgn);
-        return nKind != NULLREGION;
-    }
 }
 
 BOOL IsMultipleSelection(HWND hWnd)
@@ -188,13 +165,13 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
     }
     // A paint the list box still owes (its update region) would be lost with the validation below:
     // then all rows are painted.
-    const BOOL bOwed = IsPaintOwed(hWnd);
+    const BOOL bOwed = ListPaint::IsPaintOwed(hWnd);
     SCROLLINFO scrollBefore = {};
     scrollBefore.cbSize = sizeof(SCROLLINFO);
     scrollBefore.fMask = SIF_ALL;
     ::GetScrollInfo(hWnd, SB_VERT, &scrollBefore);
 
-    ::SendMessage(hWnd, WM_SETREDRAW, FALSE, 0);
+    ListPaint::CHiddenChange change(hWnd);
 
     // The copies go in before the originals come out, in both directions.
     BOOL bWindow = TRUE;
@@ -221,13 +198,9 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
 
     // From here to the paint no parent's code runs. The list box draws a focused list's new
     // selection and caret straight onto the screen, its redraw switch off or not, and its redraw
-    // coming back on redraws the scroll bar (about ten list repaints here) for a count and a top
-    // that are as before. Neither is drawn while the window is not visible: WS_VISIBLE is taken
-    // away meanwhile, as WM_SETREDRAW's default processing does.
-    const LONG_PTR lStyle = ::GetWindowLongPtr(hWnd, GWL_STYLE);
-    const BOOL bShown = (lStyle & WS_VISIBLE) != 0;
-    if (bShown)
-        ::SetWindowLongPtr(hWnd, GWL_STYLE, lStyle & ~static_cast<LONG_PTR>(WS_VISIBLE));
+    // coming back on redraws the scroll bar for a count and a top that are as before: neither is
+    // drawn while the window is marked hidden.
+    change.Hide();
     if (nFirst != LB_ERR)
     {
         int nCaret = nFirst;
@@ -241,9 +214,7 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
     // Had the list box moved its top row meanwhile, it would have scrolled the rows in view.
     const BOOL bShifted = TopIndex(hWnd) != nTopIndex;
     ::SendMessage(hWnd, LB_SETTOPINDEX, static_cast<WPARAM>(nTopIndex), 0);
-    ::SendMessage(hWnd, WM_SETREDRAW, TRUE, 0);
-    if (bShown)
-        ::SetWindowLongPtr(hWnd, GWL_STYLE, ::GetWindowLongPtr(hWnd, GWL_STYLE) | WS_VISIBLE);
+    const BOOL bShown = change.Show();
     if (bShifted || bOwed)
         rectChanged = rectClient;
     SCROLLINFO scrollAfter = scrollBefore;
@@ -252,11 +223,8 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
     {
         // The frame on the screen is right as it stands, but a window made visible again owes
         // its frame a paint, which the next invalidation of the list would bring (the scroll bar
-        // again, about ten list repaints): the whole window is validated, the frame's paint
-        // suppressed with it. The changed rows are painted once, now.
-        ::RedrawWindow(hWnd, NULL, NULL, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
-        if (!rectChanged.IsRectEmpty())
-            PaintRows(hWnd, rectChanged);
+        // again, about ten list repaints): validated without it; the changed rows painted once.
+        ListPaint::ValidateAndPaintRows(hWnd, rectChanged);
     }
     else
     {

@@ -1,41 +1,26 @@
 // CDragAndDropListBox, the keyboard's moves: Alt+Up and Alt+Down move the selected items within
-// the list, Alt+Left and Alt+Right give them to the partner on that side. The same questions as a
-// drag asks the parent first, and the keys leave the system no menu mode.
+// the list, Alt+Left and Alt+Right give them to the partner on that side. Each is a gesture of
+// its own (KeyMove), asks the parent the questions a drag asks, moves only if the same items
+// still stand in the same places afterwards, and leaves the system no menu mode.
 #include "DragAndDropListBox.h"
 #include "ItemTransfer.h"
 
 void CDragAndDropListBox::OnSysKeyDown(UINT nChar, UINT /*nRepCnt*/, UINT nFlags)
 {
-    // With the button held on the list (a pick, or the list box's own drag-select, whose timer
-    // would move the selection on right after the move) no key moves items.
-    const BOOL bButtonHeld = m_drag.IsPicked() || ::GetCapture() == m_hWnd;
-    // Alt+Left and Alt+Right give the selected item to the partner on that side; without one
+    // With the button held on the list (a press, or the list box's own drag-select, whose timer
+    // would move the selection on right after the move), or another gesture under way, no key
+    // moves items.
+    const BOOL bBusy = m_gesture.State() != CGesture::stateIdle || ::GetCapture() == m_hWnd;
+    // Alt+Left and Alt+Right give the selected items to the partner on that side; without one
     // they stay the list box's.
-    if ((nChar == VK_LEFT || nChar == VK_RIGHT) && (nFlags & KF_ALTDOWN) != 0 && CanReorder() && !bButtonHeld)
-    {
-        CDropPartner* pTarget = m_partners.PartnerOnSide(nChar == VK_LEFT ? -1 : +1);
-        CFixedArray<int> block;
-        CDraggedItems items;
-        if (pTarget != NULL && ReadKeyboardBlock(block, items))
-        {
-            LetSystemSeeKey();
-            // In front of the partner's selection (its caret in a list of several), or at its end.
-            const CListBox& target = pTarget->PartnerList();
-            const int nTo = ItemTransfer::IsMultipleSelection(target.m_hWnd) ? (target.GetSelCount() > 0 ? target.GetCaretIndex() : -1)
-                                                                             : target.GetCurSel();
-            CCallOut callOut(m_callOuts, *this);
-            CFixedArray<DWORD_PTR> data;
-            ReadBlockData(items, data);
-            if (AllowsKeyboardMove(items, pTarget, nTo) && callOut.IsAlive() && IsSameKeyboardBlock(items, data))
-                GiveItems(items, *pTarget, nTo, DDLF_KEYBOARD);
-            return;
-        }
-    }
+    if ((nChar == VK_LEFT || nChar == VK_RIGHT) && (nFlags & KF_ALTDOWN) != 0 && CanReorder() && !bBusy &&
+        GiveSelectedItems(nChar == VK_LEFT ? -1 : +1))
+        return;
     // Alt+Up and Alt+Down: the list box gives them no meaning of its own.
     if ((nChar == VK_UP || nChar == VK_DOWN) && (nFlags & KF_ALTDOWN) != 0 && CanReorder())
     {
         LetSystemSeeKey();
-        if (!bButtonHeld)
+        if (!bBusy)
             MoveSelectedItems(nChar == VK_UP ? -1 : +1);
         return;
     }
@@ -54,79 +39,91 @@ void CDragAndDropListBox::LetSystemSeeKey()
     ::DefWindowProc(m_hWnd, WM_SYSKEYDOWN, pMsg->wParam, pMsg->lParam);
 }
 
-BOOL CDragAndDropListBox::ReadKeyboardBlock(CFixedArray<int>& block, CDraggedItems& items)
+namespace
 {
-    items.pList = this;
-    if (!ItemTransfer::IsMultipleSelection(m_hWnd))
+    // The selected items, ascending, and the one the caret names among them (in a list of one
+    // selection, the selected one). FALSE if none is selected.
+    BOOL ReadSelection(const CListBox& list, CFixedArray<int>& block, int& nItem)
     {
-        const int nSel = GetCurSel();
-        if (nSel == LB_ERR || !block.SetSize(1))
+        if (!ItemTransfer::IsMultipleSelection(list.m_hWnd))
+        {
+            const int nSel = list.GetCurSel();
+            if (nSel == LB_ERR || !block.SetSize(1))
+                return FALSE;
+            block[0] = nItem = nSel;
+            return TRUE;
+        }
+        const int nSelected = list.GetSelCount();
+        if (nSelected < 1 || !block.SetSize(nSelected) || list.GetSelItems(nSelected, block.GetData()) != nSelected)
             return FALSE;
-        block[0] = nSel;
-        items.nItem = nSel;
-    }
-    else
-    {
-        const int nSelected = GetSelCount();
-        if (nSelected < 1 || !block.SetSize(nSelected) || GetSelItems(nSelected, block.GetData()) != nSelected)
-            return FALSE;
-        // The caret names the item, if it is among them.
-        const int nCaret = GetCaretIndex();
-        items.nItem = block[0];
+        const int nCaret = list.GetCaretIndex();
+        nItem = block[0];
         for (int i = 0; i < nSelected; ++i)
         {
             if (block[i] == nCaret)
-                items.nItem = nCaret;
+                nItem = nCaret;
         }
+        return TRUE;
     }
-    items.pnItems = block.GetData();
-    items.nCount = block.GetSize();
-    return TRUE;
+
+    BOOL SameIndexes(const CDraggedItems& a, const int* pnIndexes, int nCount, int nItem)
+    {
+        if (a.nCount != nCount || a.nItem != nItem)
+            return FALSE;
+        for (int i = 0; i < nCount; ++i)
+        {
+            if (a.pnItems[i] != pnIndexes[i])
+                return FALSE;
+        }
+        return TRUE;
+    }
 }
 
-void CDragAndDropListBox::ReadBlockData(const CDraggedItems& items, CFixedArray<DWORD_PTR>& data) const
+BOOL CDragAndDropListBox::StartKeyMove()
 {
-    if (!data.SetSize(items.nCount))
-        return;
-    for (int i = 0; i < items.nCount; ++i)
-        data[i] = GetItemData(items.pnItems[i]);
+    CFixedArray<int> block;
+    int nItem = -1;
+    return ReadSelection(*this, block, nItem) && m_gesture.StartKeyMove(*this, block.GetData(), block.GetSize(), nItem);
 }
 
-BOOL CDragAndDropListBox::IsSameKeyboardBlock(const CDraggedItems& items, const CFixedArray<DWORD_PTR>& data)
+BOOL CDragAndDropListBox::IsKeyMoveCurrent(const CGestureCallOut& callOut, const CDraggedItems& asked)
 {
     // The parent's handlers of the questions may have changed the selection or the items: the
     // keys move what was asked about, the same items in the same places, or nothing.
-    CFixedArray<int> now;
-    CDraggedItems itemsNow;
-    if (!ReadKeyboardBlock(now, itemsNow) || itemsNow.nCount != items.nCount || itemsNow.nItem != items.nItem ||
-        data.GetSize() != items.nCount)
+    if (!callOut.Holds() || !m_gesture.Holds(*this) ||
+        !SameIndexes(m_gesture.Items(*this), asked.pnItems, asked.nCount, asked.nItem))
         return FALSE;
-    for (int i = 0; i < items.nCount; ++i)
-    {
-        if (now[i] != items.pnItems[i] || GetItemData(now[i]) != data[i])
-            return FALSE;
-    }
-    return TRUE;
+    CFixedArray<int> now;
+    int nItem = -1;
+    return ReadSelection(*this, now, nItem) && SameIndexes(asked, now.GetData(), now.GetSize(), nItem);
 }
 
 void CDragAndDropListBox::MoveSelectedItems(int nDirection)
 {
-    CFixedArray<int> block;
-    CDraggedItems items;
-    if (!ReadKeyboardBlock(block, items))
+    if (!StartKeyMove())
         return;
+    CGesture::CCopy asked;
+    m_gesture.CopyItems(*this, asked);
+    const CDraggedItems& items = asked.items;
     // As a block: gathered in front of the item before the first, or behind the one after the
     // last. One item moves one place; at either end nothing moves.
-    const int nFirst = block[0];
-    const int nLast = block[block.GetSize() - 1];
+    const int nFirst = items.pnItems[0];
+    const int nLast = items.pnItems[items.nCount - 1];
     const int nCount = GetCount();
     if ((nDirection < 0 && nFirst == 0) || (nDirection > 0 && nLast == nCount - 1))
+    {
+        m_gesture.End();
         return;
+    }
     const int nInFrontOf = nDirection < 0 ? nFirst - 1 : (nLast + 2 < nCount ? nLast + 2 : -1);
-    CCallOut callOut(m_callOuts, *this);
-    CFixedArray<DWORD_PTR> data;
-    ReadBlockData(items, data);
-    if (!AllowsKeyboardMove(items, NULL, nInFrontOf) || !callOut.IsAlive() || !IsSameKeyboardBlock(items, data))
+    CGestureCallOut callOut(*this);
+    const BOOL bAllowed = AllowsKeyboardMove(items, NULL, nInFrontOf);
+    if (!callOut.IsAlive())
+        return;
+    const BOOL bCurrent = IsKeyMoveCurrent(callOut, items);
+    if (callOut.Holds())
+        m_gesture.End();
+    if (!bAllowed || !bCurrent)
         return;
     const int nNew = MoveItems(items, nInFrontOf);
     if (nNew == LB_ERR || !callOut.IsAlive())
@@ -164,7 +161,33 @@ void CDragAndDropListBox::MoveSelectedItems(int nDirection)
     NotifySelChange();
 }
 
-BOOL CDragAndDropListBox::AllowsKeyboardMove(const CDraggedItems& items, CDropPartner* pTarget, int nTo)
+BOOL CDragAndDropListBox::GiveSelectedItems(int nSide)
+{
+    CDropPartner* pPartner = m_partners.PartnerOnSide(nSide);
+    if (pPartner == NULL || !StartKeyMove())
+        return FALSE;
+    LetSystemSeeKey();
+    const CPartnerHandle target = m_partners.HandleOf(*pPartner);
+    // In front of the partner's selection (its caret in a list of several), or at its end.
+    const CListBox& targetList = pPartner->PartnerList();
+    const int nTo = ItemTransfer::IsMultipleSelection(targetList.m_hWnd)
+                        ? (targetList.GetSelCount() > 0 ? targetList.GetCaretIndex() : -1)
+                        : targetList.GetCurSel();
+    CGesture::CCopy asked;
+    m_gesture.CopyItems(*this, asked);
+    CGestureCallOut callOut(*this);
+    const BOOL bAllowed = AllowsKeyboardMove(asked.items, &target, nTo);
+    if (!callOut.IsAlive())
+        return TRUE;
+    const BOOL bCurrent = IsKeyMoveCurrent(callOut, asked.items);
+    if (callOut.Holds())
+        m_gesture.End();
+    if (bAllowed && bCurrent)
+        GiveItems(asked.items, target, nTo, DDLF_KEYBOARD);
+    return TRUE;
+}
+
+BOOL CDragAndDropListBox::AllowsKeyboardMove(const CDraggedItems& items, const CPartnerHandle* pTarget, int nTo)
 {
     // The same questions a drag asks: may the items move, and may they go there.
     CCallOut callOut(m_callOuts, *this);
@@ -172,5 +195,7 @@ BOOL CDragAndDropListBox::AllowsKeyboardMove(const CDraggedItems& items, CDropPa
         return FALSE;
     if (pTarget == NULL)
         return CanDrop(items, nTo, DDLF_KEYBOARD) && callOut.IsAlive();
-    return pTarget->AllowsDrop(items, nTo, DDLF_KEYBOARD) && callOut.IsAlive();
+    // The partner may have gone with the first question.
+    CDropPartner* pPartner = m_partners.Resolve(*pTarget);
+    return pPartner != NULL && pPartner->AllowsDrop(items, nTo, DDLF_KEYBOARD) && callOut.IsAlive();
 }

@@ -1,8 +1,40 @@
 #include "PartnerLink.h"
 #include <climits>
 
-CPartnerLink::CPartnerLink(CDropPartner& self) : m_self(self), m_entries(), m_nPartners(0), m_pDropTarget(NULL)
+namespace
 {
+    UINT g_nNextSerial = 0;
+}
+
+CPartnerLink::CPartnerLink(CDropPartner& self)
+    : m_self(self), m_nSerial(++g_nNextSerial), m_entries(), m_nPartners(0), m_pDropTarget(NULL)
+{
+}
+
+CPartnerHandle CPartnerLink::HandleOf(CDropPartner& partner) const
+{
+    const CPartnerLink& link = partner.PartnerLinks();
+    const CPartnerHandle handle = { &link, link.m_nSerial, partner.PartnerList().m_hWnd };
+    return handle;
+}
+
+CPartnerHandle CPartnerLink::SelfHandle() const
+{
+    return HandleOf(m_self);
+}
+
+CDropPartner* CPartnerLink::Resolve(const CPartnerHandle& handle) const
+{
+    for (int i = 0; i < m_nPartners; ++i)
+    {
+        const CPartnerLink* pLink = m_entries[i].pLink;
+        // In the table, the link is alive: it takes itself out when its object ends.
+        if (pLink != handle.pLink || pLink->m_nSerial != handle.nSerial)
+            continue;
+        const HWND hWnd = pLink->m_self.PartnerList().m_hWnd;
+        return hWnd == handle.hWnd && hWnd != NULL && ::IsWindow(hWnd) ? &pLink->m_self : NULL;
+    }
+    return NULL;
 }
 
 CPartnerLink::CEntry* CPartnerLink::Find(const CPartnerLink* pLink)
@@ -80,6 +112,17 @@ void CPartnerLink::LeaveAll()
     ForgetAsDropTarget();
     while (m_nPartners > 0)
         Remove(*m_entries[m_nPartners - 1].pLink);
+}
+
+CDropPartner* CPartnerLink::PartnerOf(HWND hWnd) const
+{
+    for (int i = 0; hWnd != NULL && i < m_nPartners; ++i)
+    {
+        CDropPartner& partner = m_entries[i].pLink->m_self;
+        if (partner.PartnerList().m_hWnd == hWnd)
+            return &partner;
+    }
+    return NULL;
 }
 
 CPoint CPartnerLink::PointIn(CDropPartner& other, CPoint point) const
@@ -182,4 +225,43 @@ BOOL CPartnerLink::SetDropTarget(CDropPartner* pTarget, const CDraggedItems* pIt
     if (pTarget == NULL || pItems == NULL)
         return FALSE;
     return pTarget->TrackPartnerDrag(*pItems, PointIn(*pTarget, point), bBeyondEdge);
+}
+
+BOOL CDropTargetRole::FollowEdit(UINT message, WPARAM wParam, LRESULT lResult, int nCount)
+{
+    if (m_hSource == NULL)
+        return FALSE;
+    switch (message)
+    {
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_ADDFILE:
+        if (lResult < 0)
+            return FALSE;
+        if (m_nDropIndex != -1 && static_cast<int>(lResult) <= m_nDropIndex)
+            ++m_nDropIndex;
+        break;
+    case LB_DIR:
+        if (lResult < 0)
+            return FALSE;
+        break;
+    case LB_DELETESTRING:
+        if (lResult == LB_ERR)
+            return FALSE;
+        // The item the drop went in front of may be gone: the one after it takes its place.
+        if (m_nDropIndex != -1 && static_cast<int>(wParam) < m_nDropIndex)
+            --m_nDropIndex;
+        if (m_nDropIndex >= nCount)
+            m_nDropIndex = -1;
+        break;
+    case LB_RESETCONTENT:
+    case LB_SETCOUNT:
+        m_nDropIndex = -1;
+        break;
+    default:
+        return FALSE;
+    }
+    m_bAnswered = FALSE;
+    m_bFollowed = TRUE;
+    return TRUE;
 }

@@ -10,14 +10,26 @@
 // a side, and the partner the list's own drag is over now (its drop target). A small fixed table:
 // the shipped program carries no std::vector.
 //
-// CDropTargetRole is a list's side of a partner's drag: whether one is over it, and the drop
-// position it shows there, apart from the list's own drag.
+// CPartnerHandle names a partner across a call that may run someone else's code: Resolve() gives
+// the partner back only while it is still in the table (its object not freed) with the same
+// window (not destroyed), so no pointer to a partner is kept across such a call.
+//
+// CDropTargetRole is a list's side of a partner's drag: whether one is over it, the list it comes
+// from, and the drop position it shows there, which follows this list's edits as the list's own
+// drag does; apart from the list's own drag.
 #pragma once
 #include "afxwin.h"
 #include "CallOut.h"
-#include "DragSession.h"
+#include "DraggedItems.h"
 
 class CPartnerLink;
+
+struct CPartnerHandle
+{
+    const CPartnerLink* pLink;   // compared, never followed: the table says whether it lives
+    UINT nSerial;                // the link's serial: another object at the same place is another
+    HWND hWnd;                   // the partner's window then
+};
 
 class CDropPartner
 {
@@ -27,14 +39,18 @@ public:
     virtual CCallOutChain& PartnerCallOuts() = 0;
     // The window is there, visible and enabled, and of a style that is reordered.
     virtual BOOL CanTakeItems() const = 0;
-    // The drop position under a client point of this list.
-    virtual int DropPositionAt(CPoint point) = 0;
+    // Where a release of `items` at a client point of this list would drop them: the position
+    // under the point, or the one a drag over this list placed there, if this list's edits have
+    // moved it since.
+    virtual int DropPositionAt(const CDraggedItems& items, CPoint point) = 0;
     // A partner's drag of `items` is over this list at a client point of this list: the marker
     // at the place under it; bBeyondEdge: the point is above or below the list, which scrolls.
     // TRUE: a release there would drop (the parent took them).
     virtual BOOL TrackPartnerDrag(const CDraggedItems& items, CPoint point, BOOL bBeyondEdge) = 0;
     // The partner's drag has left this list (or ended): no marker, no scrolling.
     virtual void LeavePartnerDrag() = 0;
+    // The items this list's own drag carries now; FALSE if no drag is under way.
+    virtual BOOL GetDraggedItems(CDraggedItems& items) = 0;
     // Whether this list takes `items` in front of its item nPosition (-1: at the end); its
     // parent is asked unless it has answered for that place already.
     virtual BOOL AllowsDrop(const CDraggedItems& items, int nPosition, UINT uFlags) = 0;
@@ -49,35 +65,39 @@ protected:
 class CDropTargetRole
 {
 public:
-    CDropTargetRole() : m_items(), m_nDropIndex(-1), m_nAnswered(-1), m_bAnswered(FALSE), m_bAllowed(FALSE) {}
+    CDropTargetRole() : m_hSource(NULL), m_nDropIndex(-1), m_nAnswered(-1), m_bAnswered(FALSE), m_bAllowed(FALSE), m_bFollowed(FALSE) {}
 
-    BOOL IsActive() const { return m_items.pList != NULL; }
-    // A partner's drag of `items` is over this list, its drop position at nDropIndex here.
-    void Enter(const CDraggedItems& items, int nDropIndex)
+    BOOL IsActive() const { return m_hSource != NULL; }
+    // A partner's drag from hSource is over this list, its drop position at nDropIndex here.
+    void Enter(HWND hSource, int nDropIndex)
     {
-        if (m_items.pList != items.pList || m_items.nItem != items.nItem || m_items.nCount != items.nCount)
+        if (m_hSource != hSource)
             m_bAnswered = FALSE;
-        m_items = items;
+        m_hSource = hSource;
         m_nDropIndex = nDropIndex;
+        m_bFollowed = FALSE;
     }
-    void SetDropIndex(int nDropIndex) { m_nDropIndex = nDropIndex; }
+    void SetDropIndex(int nDropIndex)
+    {
+        m_nDropIndex = nDropIndex;
+        m_bFollowed = FALSE;
+    }
     void Leave()
     {
-        const CDraggedItems none = { NULL, -1, NULL, 0 };
-        m_items = none;
+        m_hSource = NULL;
         m_nDropIndex = -1;
         m_bAnswered = FALSE;
+        m_bFollowed = FALSE;
     }
 
-    // What the partner's drag carries over this list (its pointers live as long as that drag).
-    const CDraggedItems& Items() const { return m_items; }
-    BOOL IsFor(const CDraggedItems& items) const
-    {
-        return m_items.pList == items.pList && m_items.nItem == items.nItem && m_items.nCount == items.nCount;
-    }
+    HWND Source() const { return m_hSource; }
+    BOOL IsFor(const CDraggedItems& items) const { return items.pList != NULL && items.pList->m_hWnd == m_hSource; }
     int DropIndex() const { return m_nDropIndex; }
+    // The position has moved with this list's edits since the pointer placed it: it names the
+    // same place, which the pointer's point no longer does.
+    BOOL IsFollowed() const { return m_bFollowed; }
 
-    // The parent's answer for the drop position, kept while the same item stays over it.
+    // The parent's answer for the drop position; any edit of this list drops it.
     BOOL IsAnswered() const { return m_bAnswered && m_nAnswered == m_nDropIndex; }
     BOOL IsAllowed() const { return IsAnswered() && m_bAllowed; }
     void SetAnswer(BOOL bAllowed)
@@ -86,13 +106,17 @@ public:
         m_nAnswered = m_nDropIndex;
         m_bAllowed = bAllowed;
     }
+    // After this list's edit (message, its answer lResult, nCount items now): the position
+    // follows the item it stood in front of. FALSE: nothing changed.
+    BOOL FollowEdit(UINT message, WPARAM wParam, LRESULT lResult, int nCount);
 
 private:
-    CDraggedItems m_items; // what the drag over this list carries; pList NULL: none
-    int m_nDropIndex;      // where the item would go here: in front of this item; -1: at the end
+    HWND m_hSource;        // the list the drag over this one comes from; NULL: none
+    int m_nDropIndex;      // where the items would go here: in front of this item; -1: at the end
     int m_nAnswered;       // the drop position the parent answered for
     BOOL m_bAnswered;
     BOOL m_bAllowed;       // its answer: a release there drops
+    BOOL m_bFollowed;
 };
 
 class CPartnerLink
@@ -114,6 +138,14 @@ public:
     // it, without repainting it.
     void ForgetAsDropTarget();
     BOOL IsEmpty() const { return m_nPartners == 0; }
+
+    // A handle of a partner of this list's, or of this list itself.
+    CPartnerHandle HandleOf(CDropPartner& partner) const;
+    CPartnerHandle SelfHandle() const;
+    // The partner a handle names, if it is still a partner of this list with the same window.
+    CDropPartner* Resolve(const CPartnerHandle& handle) const;
+    // The partner whose window is hWnd, if any.
+    CDropPartner* PartnerOf(HWND hWnd) const;
 
     // A partner this list gives to under a client point of this list, that can take the item.
     CDropPartner* PartnerAt(CPoint point) const;
@@ -148,6 +180,7 @@ private:
     CWnd& Window() const { return m_self.PartnerList(); }
 
     CDropPartner& m_self;
+    UINT m_nSerial;
     CEntry m_entries[nMaxPartners];
     int m_nPartners;
     CDropPartner* m_pDropTarget;   // the partner the drag is over; NULL: none

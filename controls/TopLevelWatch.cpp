@@ -1,4 +1,5 @@
 #include "TopLevelWatch.h"
+#include <new>
 
 namespace
 {
@@ -9,22 +10,34 @@ namespace
         WNDPROC pfnNext;          // the procedure it had before
         BOOL bUnicode;            // taken over through the wide functions
         CTopLevelWatch* pWatch;   // NULL: no drag watches it; the procedure passes messages on
+        CWatched* pNext;
     };
 
-    // A window is taken over once and stays in the table until its procedure is given back or
-    // the window is destroyed; a drag watches one window, so a few entries are all it takes.
-    const int nMaxWatched = 8;
-    CWatched g_watched[nMaxWatched];
+    // A window is taken over once and stays in the list until its procedure is given back or
+    // the window is destroyed. One GUI thread: no lock.
+    CWatched* g_pWatched = NULL;
 
-    // The entry of a window; of NULL, a free one.
     CWatched* Find(HWND hWnd)
     {
-        for (CWatched& watched : g_watched)
+        for (CWatched* pWatched = g_pWatched; pWatched != NULL; pWatched = pWatched->pNext)
         {
-            if (watched.hWnd == hWnd)
-                return &watched;
+            if (pWatched->hWnd == hWnd)
+                return pWatched;
         }
         return NULL;
+    }
+
+    void Forget(const CWatched* pGone)
+    {
+        for (CWatched** ppWatched = &g_pWatched; *ppWatched != NULL; ppWatched = &(*ppWatched)->pNext)
+        {
+            if (*ppWatched == pGone)
+            {
+                *ppWatched = pGone->pNext;
+                delete pGone;
+                return;
+            }
+        }
     }
 
     WNDPROC CurrentProc(HWND hWnd, BOOL bUnicode)
@@ -58,17 +71,22 @@ void CTopLevelWatch::Start()
     {
         // The procedure is replaced through the functions of the window's own character set, so
         // that its messages reach it unconverted.
-        pWatched = Find(NULL);
+        pWatched = new (std::nothrow) CWatched();
         if (pWatched == NULL)
             return;
         const BOOL bUnicode = ::IsWindowUnicode(hTopLevel);
         const WNDPROC pfnNext = SetProc(hTopLevel, bUnicode, &WatchProc);
         if (pfnNext == NULL)
+        {
+            delete pWatched;
             return;
+        }
         pWatched->hWnd = hTopLevel;
         pWatched->pfnNext = pfnNext;
         pWatched->bUnicode = bUnicode;
         pWatched->pWatch = NULL;
+        pWatched->pNext = g_pWatched;
+        g_pWatched = pWatched;
     }
     else if (pWatched->pWatch != NULL)
     {
@@ -90,7 +108,7 @@ void CTopLevelWatch::Stop()
     if (CurrentProc(pWatched->hWnd, pWatched->bUnicode) == &WatchProc)
     {
         SetProc(pWatched->hWnd, pWatched->bUnicode, pWatched->pfnNext);
-        pWatched->hWnd = NULL;
+        Forget(pWatched);
     }
 }
 
@@ -108,9 +126,8 @@ LRESULT CALLBACK CTopLevelWatch::WatchProc(HWND hWnd, UINT message, WPARAM wPara
         // The window has ended: its entry with it, and the watch of a drag still under way.
         pWatched = Find(hWnd);
         if (pWatched != NULL && pWatched->pWatch != NULL)
-            pWatched->pWatch->m_hTopLevel = NULL;
-        if (pWatched != NULL)
-            *pWatched = CWatched();
+            pWatched->pWatch->WindowGone();
+        Forget(pWatched);
         return lResult;
     }
     // Minimised or hidden, by a program or by the user: the window is moved or sized either way.

@@ -5,7 +5,7 @@
 // the system's own message for ending a capture: the list's default processing lets the capture
 // go, and the drag ends as a lost capture ends it.
 //
-// The subclass is the watch's own, found in a table in the process: the common controls'
+// The subclass is the watch's own, found in a list in the process: the common controls'
 // SetWindowSubclass finds its chain through a window property on every message, which under
 // Wine is a call to the server, and a drag sends the parent a message at every new place. It
 // stacks with other subclasses as any window procedure does: taken out at the end of the drag
@@ -30,6 +30,8 @@ public:
 
 private:
     static LRESULT CALLBACK WatchProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The watched window has ended: the drag goes on unwatched.
+    void WindowGone() { m_hTopLevel = NULL; }
 
     CWnd& m_list;
     HWND m_hTopLevel;   // the window watched; NULL: none
