@@ -34,7 +34,7 @@ BEGIN_MESSAGE_MAP(CDragAndDropListBox, CListBox)
 END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
-    : m_scroller(*this), m_marker(*this, m_callOuts), m_partners(*this), m_topLevelWatch(*this), m_bMovingItem(FALSE),
+    : m_scroller(*this), m_marker(*this, m_callOuts), m_cursor(*this), m_partners(*this), m_topLevelWatch(*this), m_bMovingItem(FALSE),
       m_nOtherEdits(0)
 {
 }
@@ -268,8 +268,8 @@ void CDragAndDropListBox::OnMouseMove(UINT nFlags, CPoint point)
         // button-down to the button-up. Without it the button went down somewhere else.
         if (GetCapture() != this)
         {
-            m_gesture.End();
-            Default();
+            if (EndGesture(0, 0))
+                Default();
             return;
         }
         break;
@@ -332,9 +332,9 @@ BOOL CDragAndDropListBox::StartDrag(UINT nFlags)
             if (!GiveBackPress(nFlags))
                 return FALSE;
         }
-        else
+        else if (!EndGesture(0, 0))
         {
-            m_gesture.End();
+            return FALSE;
         }
         Default();
         return FALSE;
@@ -366,6 +366,7 @@ BOOL CDragAndDropListBox::StartDrag(UINT nFlags)
     SetCapture();
     // The drag starts over the pressed item, wherever this first move went.
     m_gesture.Capture();
+    m_cursor.Forget();
     callOut.Renew();
     m_topLevelWatch.Start();
     ShowDragMarker();
@@ -441,7 +442,7 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
             m_marker.Hide();
             if (!callOut.Holds())
                 return;
-            UpdateDragCursor(bDrops);
+            m_cursor.Show(bDrops);
             return;
         }
     }
@@ -485,7 +486,7 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
     const BOOL bUnasked = !m_gesture.IsNoMove(nIndex, GetCount()) && !m_gesture.IsDropAnswered();
     if (!bOutside && (nIndex != m_gesture.DropIndex() || !m_gesture.HasPlace() || bUnasked) && !SetDragDropIndex(nIndex))
         return;
-    UpdateDragCursor(bInside && m_gesture.IsDropAllowed(GetCount()));
+    m_cursor.Show(bInside && m_gesture.IsDropAllowed(GetCount()));
 }
 
 BOOL CDragAndDropListBox::IsEndTarget(CPoint point, int nIndex, const CRect& rectClient)
@@ -502,49 +503,6 @@ BOOL CDragAndDropListBox::IsEndTarget(CPoint point, int nIndex, const CRect& rec
     const BOOL bScrolledToEnd =
         rectLast.bottom <= rectClient.bottom && rectClient.bottom - rectLast.bottom < nHeight;
     return bScrolledToEnd && point.y >= rectLast.top + nHeight / 2;
-}
-
-namespace
-{
-    // The system's shared cursors are never destroyed: each is loaded once (loading one is a
-    // search of the system's resources, dearer under Wine than the rest of a move).
-    HCURSOR SystemCursor(BOOL bArrow)
-    {
-        static const HCURSOR hArrow = ::LoadCursor(NULL, IDC_ARROW);
-        static const HCURSOR hNo = ::LoadCursor(NULL, IDC_NO);
-        return bArrow ? hArrow : hNo;
-    }
-
-    void SetCursorIfOther(HCURSOR hCursor)
-    {
-        // Setting the pointer is a call to the display, even for the one it shows already.
-        if (::GetCursor() != hCursor)
-            ::SetCursor(hCursor);
-    }
-}
-
-void CDragAndDropListBox::UpdateDragCursor(BOOL bDrops)
-{
-    // With the capture held no WM_SETCURSOR comes: the pointer is set here, on every move.
-    const HCURSOR hCursor = SystemCursor(bDrops);
-    if (hCursor != ClassCursor())
-        m_gesture.SetOwnCursor();
-    SetCursorIfOther(hCursor);
-}
-
-void CDragAndDropListBox::RestoreCursor(BOOL bOwnCursor)
-{
-    // A drag that showed only the list box's own pointer has nothing to give back (asking which
-    // pointer shows is a call to the window manager under Wine); the release of the capture
-    // brings WM_SETCURSOR to whatever window is under the pointer either way.
-    if (bOwnCursor)
-        SetCursorIfOther(ClassCursor());
-}
-
-HCURSOR CDragAndDropListBox::ClassCursor() const
-{
-    const HCURSOR hCursor = reinterpret_cast<HCURSOR>(::GetClassLongPtr(m_hWnd, GCLP_HCURSOR));
-    return hCursor != NULL ? hCursor : SystemCursor(TRUE);
 }
 
 BOOL CDragAndDropListBox::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
@@ -603,7 +561,8 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
         break;
     case CGesture::statePressed:
         // A press ends with its button.
-        m_gesture.End();
+        if (!EndGesture(0, 0))
+            return;
         break;
     default:
         break;
@@ -614,12 +573,11 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
 void CDragAndDropListBox::ReleaseDrag(CPoint point)
 {
     m_scroller.Stop();
-    const BOOL bOwnCursor = m_gesture.HasOwnCursor();
     // Released first, so that the capture change the release causes is not taken for a loss.
     m_gesture.Release();
     CGestureCallOut callOut(*this);
     ::ReleaseCapture();
-    RestoreCursor(bOwnCursor);
+    m_cursor.Restore();
     if (!callOut.Holds())
         return;
 
@@ -719,7 +677,6 @@ BOOL CDragAndDropListBox::EndGesture(UINT uReason, UINT uHow)
 
     const CGesture::EState state = m_gesture.State();
     const BOOL bTell = m_gesture.IsAllowed() && uReason != 0;
-    const BOOL bOwnCursor = m_gesture.HasOwnCursor();
     // The capture the control took itself, for a press it kept from the list box or for a drag;
     // the list box's own tracking lets go of its own.
     const BOOL bOwnCapture = state == CGesture::statePressWithheld || state == CGesture::stateDragging;
@@ -729,13 +686,17 @@ BOOL CDragAndDropListBox::EndGesture(UINT uReason, UINT uHow)
     if (bTell)
         m_gesture.CopyItems(*this, copy);
 
-    m_scroller.Stop();
+    // The scroller and the marker serve a partner's drag over this list too, which goes on.
+    if (!m_target.IsActive())
+    {
+        m_scroller.Stop();
+        m_marker.Forget();
+    }
     m_topLevelWatch.Stop();
-    m_marker.Forget();
     m_gesture.End();
     if (bOwnCapture && (uHow & endKeepCapture) == 0 && GetCapture() == this)
         ::ReleaseCapture();
-    RestoreCursor(bOwnCursor);
+    m_cursor.Restore();
     if (bRepaint && callOut.IsAlive())
     {
         // Repainting the list takes the drop marker away.
@@ -806,7 +767,8 @@ void CDragAndDropListBox::OnCaptureChanged(CWnd* pWnd)
             // The list box's own tracking of a press (or the control's hold of a press kept from
             // it) has lost its capture: a modal loop took the button-up, or another window the
             // capture. So has the press.
-            m_gesture.End();
+            if (!EndGesture(0, 0))
+                return;
             break;
         default:
             // Taking over, the list box lets its capture go; dropping, the drag let it go itself.
@@ -922,7 +884,8 @@ void CDragAndDropListBox::OnDestroy()
     // window's end is the drag's news: nothing more is told to a parent that is ending it.
     m_callOuts.EndAll();
     if (m_gesture.IsDragging())
-        RestoreCursor(m_gesture.HasOwnCursor());
+        m_cursor.Restore();
+    m_cursor.Forget();
     m_partners.SetDropTarget(NULL);
     m_partners.ForgetAsDropTarget();
     m_target.Leave();

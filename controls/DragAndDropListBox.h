@@ -7,6 +7,7 @@
 //   m_target         this list under a partner's drag: the source list, the place shown here
 //   m_scroller       the scroll timers, for whichever of the two drags this list shows
 //   m_marker         the drop marker, for whichever of the two drags this list shows
+//   m_cursor         the pointer the drag shows, and whether the list box's is to come back
 //   m_partners       the partner table; the partner this list's drag is over
 //   m_topLevelWatch  during a drag, the top-level window, for its being minimised or hidden
 //   m_callOuts       the calls under way that may run someone else's code (CallOut.h)
@@ -17,6 +18,7 @@
 //   Gesture         the gesture's state, its items and drop place, following the list's edits
 //   DraggedItems    what the virtual functions and the notifications are given
 //   DropMarker      the marker's rows, colour, thickness, form; painting and taking it away
+//   DragCursor      the pointer during a drag, and the list box's own back after it
 //   AutoScroller    the scroll timers and the elapsed-time credit; AutoScrollLaw the rate
 //   ItemTransfer    moving items within a list and into a partner, text and data intact
 //   ListPaint       the platform's ways of painting a list box: rows, hidden changes
@@ -36,6 +38,7 @@
 #include "AutoScroller.h"
 #include "CallOut.h"
 #include "DragListBoxIds.h"
+#include "DragCursor.h"
 #include "DragListNotify.h"
 #include "DraggedItems.h"
 #include "Gesture.h"
@@ -199,11 +202,6 @@ private:
     int IndexFromPoint(CPoint point, BOOL& bOutside) const;
     // With the list scrolled to its end, whether the point on item nIndex names the end position.
     BOOL IsEndTarget(CPoint point, int nIndex, const CRect& rectClient);
-    // The arrow where a release drops, the "unavailable" cursor where it cancels.
-    void UpdateDragCursor(BOOL bDrops);
-    // At the end of a drag: the pointer the list box itself shows, if the drag showed another.
-    void RestoreCursor(BOOL bOwnCursor);
-    HCURSOR ClassCursor() const;
 
     // Moves the items in front of item nTo (-1: to the end), selects them and returns the new
     // index of the first; LB_ERR with the list untouched if they could not be moved.
@@ -258,6 +256,7 @@ private:
     CGesture m_gesture;
     CAutoScroller m_scroller;
     CDropMarker m_marker;
+    CDragCursor m_cursor;
     CPartnerLink m_partners;
     CDropTargetRole m_target;
     CTopLevelWatch m_topLevelWatch;

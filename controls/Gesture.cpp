@@ -3,8 +3,7 @@
 
 CGesture::CGesture()
     : m_state(stateIdle), m_nSerial(0), m_ptPress(0, 0), m_bDoubleClick(FALSE), m_nItem(-1), m_bHasPlace(FALSE),
-      m_nDropIndex(-1), m_bAnswered(FALSE), m_nAnsweredDrop(-1), m_bAllowed(FALSE), m_bOwnCursor(FALSE),
-      m_bRButtonOwned(FALSE)
+      m_nDropIndex(-1), m_bAnswered(FALSE), m_nAnsweredDrop(-1), m_bAllowed(FALSE), m_bRButtonOwned(FALSE)
 {
 }
 
@@ -23,7 +22,6 @@ void CGesture::Press(int nIndex, CPoint ptPress, BOOL bWithheld, BOOL bDoubleCli
     m_bHasPlace = FALSE;
     m_nDropIndex = -1;
     m_bAnswered = FALSE;
-    m_bOwnCursor = FALSE;
     m_data.SetSize(0);
     if (m_block.SetSize(1))
         m_block[0] = nIndex;
@@ -75,7 +73,6 @@ void CGesture::End()
     m_bHasPlace = FALSE;
     m_nDropIndex = -1;
     m_bAnswered = FALSE;
-    m_bOwnCursor = FALSE;
     m_block.SetSize(0);
     m_data.SetSize(0);
 }

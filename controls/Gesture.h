@@ -111,10 +111,6 @@ public:
     void SetDropAnswer(BOOL bAllowed);
     BOOL IsDropAllowed(int nCount) const { return IsNoMove(m_nDropIndex, nCount) || (IsDropAnswered() && m_bAllowed); }
 
-    // The drag has shown a pointer other than the list box's own.
-    BOOL HasOwnCursor() const { return m_bOwnCursor; }
-    void SetOwnCursor() { m_bOwnCursor = TRUE; }
-
     // A right press that cancelled a drag owns its button-up, whatever the state since.
     void SetRightButtonOwned(BOOL bOwned) { m_bRButtonOwned = bOwned; }
     BOOL IsRightButtonOwned() const { return m_bRButtonOwned; }
@@ -145,6 +141,5 @@ private:
     BOOL m_bAnswered;              // the parent answered for m_nAnsweredDrop
     int m_nAnsweredDrop;
     BOOL m_bAllowed;               // its answer: a release there drops
-    BOOL m_bOwnCursor;             // the drag shows a pointer of its own
     BOOL m_bRButtonOwned;          // a right press cancelled a drag; its button-up is the control's
 };

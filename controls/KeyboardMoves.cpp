@@ -112,7 +112,7 @@ void CDragAndDropListBox::MoveSelectedItems(int nDirection)
     const int nCount = GetCount();
     if ((nDirection < 0 && nFirst == 0) || (nDirection > 0 && nLast == nCount - 1))
     {
-        m_gesture.End();
+        EndGesture(0, 0);
         return;
     }
     const int nInFrontOf = nDirection < 0 ? nFirst - 1 : (nLast + 2 < nCount ? nLast + 2 : -1);
@@ -121,9 +121,7 @@ void CDragAndDropListBox::MoveSelectedItems(int nDirection)
     if (!callOut.IsAlive())
         return;
     const BOOL bCurrent = IsKeyMoveCurrent(callOut, items);
-    if (callOut.Holds())
-        m_gesture.End();
-    if (!bAllowed || !bCurrent)
+    if ((callOut.Holds() && !EndGesture(0, 0)) || !bAllowed || !bCurrent)
         return;
     const int nNew = MoveItems(items, nInFrontOf);
     if (nNew == LB_ERR || !callOut.IsAlive())
@@ -180,10 +178,9 @@ BOOL CDragAndDropListBox::GiveSelectedItems(int nSide)
     if (!callOut.IsAlive())
         return TRUE;
     const BOOL bCurrent = IsKeyMoveCurrent(callOut, asked.items);
-    if (callOut.Holds())
-        m_gesture.End();
-    if (bAllowed && bCurrent)
-        GiveItems(asked.items, target, nTo, DDLF_KEYBOARD);
+    if ((callOut.Holds() && !EndGesture(0, 0)) || !bAllowed || !bCurrent)
+        return TRUE;
+    GiveItems(asked.items, target, nTo, DDLF_KEYBOARD);
     return TRUE;
 }
 
