@@ -109,6 +109,27 @@ BOOL CDragAndDropListBox::CanTakeItems() const
     return TRUE;
 }
 
+CDragAndDropListBox::CGestureCallOut::CGestureCallOut(CDragAndDropListBox& list)
+    : m_callOut(list.m_callOuts, list), m_list(list), m_nSerial(list.m_gesture.Serial())
+{
+}
+
+BOOL CDragAndDropListBox::CGestureCallOut::IsAlive() const
+{
+    return m_callOut.IsAlive();
+}
+
+BOOL CDragAndDropListBox::CGestureCallOut::Holds() const
+{
+    // The object is read only while the call out says it exists.
+    return m_callOut.IsAlive() && m_list.m_gesture.Serial() == m_nSerial;
+}
+
+void CDragAndDropListBox::CGestureCallOut::Renew()
+{
+    m_nSerial = m_list.m_gesture.Serial();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The press
 
@@ -171,6 +192,7 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
             ::SetFocus(m_hWnd);
             if (!callOut.IsAlive() || ::GetFocus() != m_hWnd || m_gesture.State() != CGesture::stateIdle)
                 return;
+            // cppcheck-suppress knownConditionTrueFalse ; the handlers of the focus's arrival may edit the list
             if (m_nOtherEdits == nEdits)
             {
                 SetCapture();
@@ -478,6 +500,7 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
     if (nStepNow != 0)
     {
         ScrollStep(nStepNow, 1);
+        // cppcheck-suppress identicalConditionAfterEarlyExit ; a scroll step asks the parent, whose handler may end the gesture
         if (!callOut.Holds())
             return;
     }
@@ -1073,6 +1096,7 @@ void CDragAndDropListBox::GiveItems(const CDraggedItems& items, const CPartnerHa
     if (m_nOtherEdits == nEdits)
     {
         OnItemsGiven(items, targetCallOut.IsAlive() ? &list : NULL, nNew, uFlags);
+        // cppcheck-suppress identicalConditionAfterEarlyExit ; the parent's handler of the news may end the object
         if (!callOut.IsAlive())
             return;
     }

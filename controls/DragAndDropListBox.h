@@ -134,12 +134,11 @@ private:
     class CGestureCallOut
     {
     public:
-        explicit CGestureCallOut(CDragAndDropListBox& list)
-            : m_callOut(list.m_callOuts, list), m_list(list), m_nSerial(list.m_gesture.Serial()) {}
-        BOOL IsAlive() const { return m_callOut.IsAlive(); }
-        BOOL Holds() const { return m_callOut.IsAlive() && m_list.m_gesture.Serial() == m_nSerial; }
+        explicit CGestureCallOut(CDragAndDropListBox& list);
+        BOOL IsAlive() const;
+        BOOL Holds() const;
         // The gesture has moved on by the control's own transition: the same one from here on.
-        void Renew() { m_nSerial = m_list.m_gesture.Serial(); }
+        void Renew();
 
     private:
         CCallOut m_callOut;

@@ -124,9 +124,11 @@ void CDragAndDropListBox::MoveSelectedItems(int nDirection)
     if ((callOut.Holds() && !EndGesture(0, 0)) || !bAllowed || !bCurrent)
         return;
     const int nNew = MoveItems(items, nInFrontOf);
+    // cppcheck-suppress identicalConditionAfterEarlyExit ; the move's insertions and deletions may run the parent's code
     if (nNew == LB_ERR || !callOut.IsAlive())
         return;
     OnItemsMoved(items, nNew, DDLF_KEYBOARD);
+    // cppcheck-suppress identicalConditionAfterEarlyExit ; the parent's handler of the news may end the object
     if (!callOut.IsAlive())
         return;
 
