@@ -414,7 +414,7 @@ TEST_F(GestureFixture, APartnersDropPlaceFollowsItsEdits)
 {
     Open(Options());
     const std::vector<ListItem> leftBefore = ReadList(hLeft);
-    const ListItem dragged = leftBefore[2];
+    const ListItem& dragged = leftBefore[2];
     const POINT ptOverB3 = PointInItem(hRight, 2);
     PressAndLeaveDragRect(hLeft, 2);
     Send(hLeft, WM_MOUSEMOVE, MK_LBUTTON, hRight, ptOverB3);
@@ -431,10 +431,11 @@ TEST_F(GestureFixture, APartnersDropPlaceFollowsItsEdits)
         askedAfterEdit.push_back(nm.iTarget);
         return nm.iTarget == IndexOfText(hRight, "X") ? 1 : 0;
     };
+    // A control that asks again as it follows the insertion is heard from here on.
+    bEdited = true;
     const int nX = static_cast<int>(::SendMessageA(hRight, LB_INSERTSTRING, 2, reinterpret_cast<LPARAM>("X")));
     ASSERT_EQ(nX, 2);
     ::SendMessageA(hRight, LB_SETITEMDATA, 2, 9999);
-    bEdited = true;
     PumpMessages();
     const std::vector<ListItem> rightEdited = ReadList(hRight);
 
@@ -905,7 +906,7 @@ TEST_P(DisabledTracking, EndsAsThePlainListBoxEnds)
         Send(hList, WM_MOUSEMOVE, MK_LBUTTON, POINT{ ptPress.x, -400 });
         ::SendMessage(hList, WM_CANCELMODE, 0, 0);
         PumpMessages();
-        const Outcome outcome = { static_cast<int>(::SendMessage(hList, LB_GETCURSEL, 0, 0)),
+        Outcome outcome = { static_cast<int>(::SendMessage(hList, LB_GETCURSEL, 0, 0)),
                                   static_cast<int>(::SendMessage(hList, LB_GETTOPINDEX, 0, 0)), SelChangesOf(hList),
                                   ::GetCapture() == hList, ReadList(hList) };
         ::EnableWindow(hList, TRUE);
@@ -928,6 +929,7 @@ TEST_P(DisabledTracking, EndsAsThePlainListBoxEnds)
     // Both lists hold their items in the order they were added (A1.., B1..), nothing moved.
     auto numbers = [](const std::vector<ListItem>& items, DWORD_PTR base) {
         std::vector<int> order;
+        order.reserve(items.size());
         for (const ListItem& item : items)
             order.push_back(static_cast<int>(item.data - base));
         return order;
