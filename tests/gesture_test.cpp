@@ -335,12 +335,16 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // A release over a partner, whose parent edits the source when it is asked
 
+// How an item goes to the partner: a drag released over it, or Alt+Right.
+enum class Gesture { Release, AltRight };
+
 enum class SourceEdit { DeleteFirst, Refill };
 
 struct SourceEditCase
 {
     const char* name;
     SourceEdit edit;
+    Gesture gesture;
 };
 
 static void PrintTo(const SourceEditCase& c, std::ostream* os) { *os << c.name; }
@@ -350,16 +354,26 @@ class ReleaseOverPartner : public GestureFixture, public ::testing::WithParamInt
 };
 
 // A3 is dragged within A, then released over B's item 1, where the pointer never went: B's parent
-// is asked at the release and edits A. B may get A3 itself, or nothing; never another item.
+// is asked at the release and edits A. B may get A3 itself, or nothing; never another item. The
+// same for Alt+Right with A3 selected.
 TEST_P(ReleaseOverPartner, GivesTheDraggedItemOrNothing)
 {
     const SourceEditCase& c = GetParam();
     Open(Options());
     const std::vector<ListItem> rightBefore = ReadList(hRight);
     const ListItem dragged = ReadList(hLeft)[2];
-    PressAndLeaveDragRect(hLeft, 2);
-    Send(hLeft, WM_MOUSEMOVE, MK_LBUTTON, PointInItem(hLeft, 5));
-    ASSERT_TRUE(pLeft->Captured());
+    if (c.gesture == Gesture::Release)
+    {
+        PressAndLeaveDragRect(hLeft, 2);
+        Send(hLeft, WM_MOUSEMOVE, MK_LBUTTON, PointInItem(hLeft, 5));
+        ASSERT_TRUE(pLeft->Captured());
+    }
+    else
+    {
+        ::SetFocus(hLeft);
+        ::SendMessage(hLeft, LB_SETCURSEL, 2, 0);
+        PumpMessages();
+    }
 
     bool bAsked = false;
     std::vector<ListItem> leftEdited;
@@ -373,9 +387,12 @@ TEST_P(ReleaseOverPartner, GivesTheDraggedItemOrNothing)
             Refill(hLeft, "C", 8, 3000);
         leftEdited = ReadList(hLeft);
     };
-    Send(hLeft, WM_LBUTTONUP, 0, hRight, PointInItem(hRight, 1));
+    if (c.gesture == Gesture::Release)
+        Send(hLeft, WM_LBUTTONUP, 0, hRight, PointInItem(hRight, 1));
+    else
+        RealKey(VK_RIGHT, true);
     PumpMessages(20);
-    ASSERT_TRUE(bAsked) << "the partner's parent was not asked at the release";
+    ASSERT_TRUE(bAsked) << "the partner's parent was not asked";
 
     const std::vector<ListItem> left = ReadList(hLeft);
     const std::vector<ListItem> right = ReadList(hRight);
@@ -400,8 +417,10 @@ TEST_P(ReleaseOverPartner, GivesTheDraggedItemOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Source, ReleaseOverPartner, ::testing::Values(
-    SourceEditCase{ "DeleteFirst", SourceEdit::DeleteFirst },
-    SourceEditCase{ "Refill", SourceEdit::Refill }),
+    SourceEditCase{ "DeleteFirst", SourceEdit::DeleteFirst, Gesture::Release },
+    SourceEditCase{ "Refill", SourceEdit::Refill, Gesture::Release },
+    SourceEditCase{ "DeleteFirstAltRight", SourceEdit::DeleteFirst, Gesture::AltRight },
+    SourceEditCase{ "RefillAltRight", SourceEdit::Refill, Gesture::AltRight }),
     [](const ::testing::TestParamInfo<SourceEditCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -925,6 +944,8 @@ TEST_P(DisabledTracking, EndsAsThePlainListBoxEnds)
         return os.str();
     };
     std::printf("[ plain    ] %s: the plain list box %s\n", c.name, describe(plain).c_str());
+    // The sequence ran as the hostile run has it: the list box's own tracking moved the selection.
+    EXPECT_NE(plain.nCurSel, c.nClicked) << "the plain list box's tracking selected nothing";
     EXPECT_EQ(describe(control), describe(plain));
     // Both lists hold their items in the order they were added (A1.., B1..), nothing moved.
     auto numbers = [](const std::vector<ListItem>& items, DWORD_PTR base) {
@@ -1065,7 +1086,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, ManyTopLevels, ::testing::Values(
 // The cases that may crash the process: each in a process of its own
 
 enum class PartnerEnd { FreeObject, DestroyWindow };
-enum class Gesture { Release, AltRight };
 
 struct PartnerEndCase
 {
