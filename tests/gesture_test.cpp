@@ -171,6 +171,27 @@ namespace
 
     POINT Offset(POINT pt, int dx, int dy) { return POINT{ pt.x + dx, pt.y + dy }; }
 
+    // The real pointer to a client point, and there before a button goes down. Under Wine the X
+    // server can report a warped pointer's previous point late, and a button pressed then lands
+    // there: the pointer counts as there once the system's cursor has stood at the point for
+    // three reads in a row.
+    void PointerSettledAt(HWND hWnd, POINT ptClient)
+    {
+        POINT ptScreen = ptClient;
+        ::ClientToScreen(hWnd, &ptScreen);
+        RealPointerTo(hWnd, ptClient, 10);
+        int nSteady = 0;
+        for (int nTries = 0; nSteady < 3 && nTries < 50; ++nTries)
+        {
+            POINT pt;
+            const bool bThere = ::GetCursorPos(&pt) && pt.x == ptScreen.x && pt.y == ptScreen.y;
+            nSteady = bThere ? nSteady + 1 : 0;
+            if (!bThere)
+                RealPointerTo(hWnd, ptClient, 0);
+            PumpMessages(15);
+        }
+    }
+
     // Every DDLN_BEGINDRAG of a list (the parents here allow every drag) is followed by exactly
     // one piece of news from it (DDLN_MOVED, DDLN_TAKEN from the partner then DDLN_GIVEN, or
     // DDLN_DRAGCANCELLED), and no news comes without one. "" if so; otherwise what broke it.
@@ -280,18 +301,6 @@ protected:
     // Mouse messages to hTo at a point of hOf's client area, each followed by pumping.
     static void Send(HWND hTo, UINT nMsg, UINT nFlags, HWND hOf, POINT pt) { SendMouseAt(hTo, nMsg, nFlags, hOf, pt); }
     static void Send(HWND hTo, UINT nMsg, UINT nFlags, POINT pt) { SendMouseAt(hTo, nMsg, nFlags, hTo, pt); }
-
-    // A real drag's start: the pointer to the item, the button down, the pointer past the drag
-    // rectangle.
-    void RealPress(HWND hList, int nItem)
-    {
-        bRealInput = true;
-        POINT pt = PointInItem(hList, nItem);
-        RealPointerTo(hList, pt, 30);
-        RealButton(MOUSEEVENTF_LEFTDOWN, 30);
-        pt.x += ::GetSystemMetrics(SM_CXDRAG);
-        RealPointerTo(hList, pt, 30);
-    }
 
     int CountOf(UINT nCode, HWND hwndFrom = NULL) const
     {
@@ -538,7 +547,7 @@ TEST_P(RefillOnDoubleClick, DragsNoItemTheUserNeverPressed)
     else
     {
         bRealInput = true;
-        RealPointerTo(hLeft, pt, 30);
+        PointerSettledAt(hLeft, pt);
         RealButton(MOUSEEVENTF_LEFTDOWN, 10);
         RealButton(MOUSEEVENTF_LEFTUP, 10);
         RealButton(MOUSEEVENTF_LEFTDOWN, 30);
@@ -642,11 +651,11 @@ TEST_P(RefillOnSelChange, MovesOnlyWhatThePressTook)
     else
     {
         bRealInput = true;
-        RealPointerTo(hLeft, ptClick, 30);
+        PointerSettledAt(hLeft, ptClick);
         RealButton(MOUSEEVENTF_LEFTDOWN, 10);
         RealButton(MOUSEEVENTF_LEFTUP, 10);
         if (!c.bDoubleClick)
-            RealPointerTo(hLeft, ptPress, 10);
+            PointerSettledAt(hLeft, ptPress);
         notePressable();
         nEventsAtPress = dlg->events.size();
         RealButton(MOUSEEVENTF_LEFTDOWN, 30);
@@ -754,7 +763,7 @@ TEST_P(AlsoADragList, EveryAllowedDragEndsInOnePieceOfNews)
 
     // A quick hand: the first move after the press is already over item 5.
     bRealInput = true;
-    RealPointerTo(hLeft, PointInItem(hLeft, 1), 30);
+    PointerSettledAt(hLeft, PointInItem(hLeft, 1));
     RealButton(MOUSEEVENTF_LEFTDOWN, 30);
     RealPointerTo(hLeft, PointInItem(hLeft, 5), 30);
     RealPointerTo(hLeft, Offset(PointInItem(hLeft, 5), 1, 0), 50);
@@ -846,7 +855,7 @@ TEST_P(BesidePlainList, ADoubleClickThatRefillsAnnouncesWhatThePlainListAnnounce
         else
         {
             bRealInput = true;
-            RealPointerTo(hList, pt, 30);
+            PointerSettledAt(hList, pt);
             RealButton(MOUSEEVENTF_LEFTDOWN, 10);
             RealButton(MOUSEEVENTF_LEFTUP, 10);
             RealButton(MOUSEEVENTF_LEFTDOWN, 10);
