@@ -159,6 +159,7 @@ void CDragAndDropListBox::OnLButtonDblClk(UINT nFlags, CPoint point)
 
 void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick)
 {
+    m_gesture.SetLeftButtonOwned(FALSE);
     // A gesture whose button-up never came ends here, before the list box takes the capture anew.
     if (m_gesture.State() != CGesture::stateIdle && !EndGesture(DDLR_CAPTURELOST, endRepaint))
         return;
@@ -211,7 +212,21 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
     const LPARAM lParam = MAKELPARAM(point.x, point.y);
     DefWindowProc(WM_LBUTTONDOWN, nFlags, lParam);
     if (bDoubleClick && callOut.IsAlive())
+    {
+        const UINT nEditsBefore = m_nOtherEdits;
         DefWindowProc(WM_LBUTTONDBLCLK, nFlags, lParam);
+        // The double-click's handler changed the items (a file dialog's list goes into the
+        // folder): the list box, which treats a double-click as no press of its own, would not
+        // be tracking one, nor announce a selection when the button comes up. Nor is it now:
+        // its tracking of the press handed on ends without the button-up, which is the
+        // control's.
+        // cppcheck-suppress knownConditionTrueFalse ; the handler of LBN_DBLCLK may edit the list
+        if (callOut.IsAlive() && m_nOtherEdits != nEditsBefore && ::GetCapture() == m_hWnd)
+        {
+            m_gesture.SetLeftButtonOwned(TRUE);
+            ::ReleaseCapture();
+        }
+    }
     if (!callOut.IsAlive())
         return;
 
@@ -588,6 +603,11 @@ void CDragAndDropListBox::OnLButtonUp(UINT /*nFlags*/, CPoint point)
             return;
         break;
     default:
+        if (m_gesture.IsLeftButtonOwned())
+        {
+            m_gesture.SetLeftButtonOwned(FALSE);
+            return;
+        }
         break;
     }
     Default();

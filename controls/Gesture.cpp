@@ -3,7 +3,8 @@
 
 CGesture::CGesture()
     : m_state(stateIdle), m_nSerial(0), m_ptPress(0, 0), m_bDoubleClick(FALSE), m_nItem(-1), m_bHasPlace(FALSE),
-      m_nDropIndex(-1), m_bAnswered(FALSE), m_nAnsweredDrop(-1), m_bAllowed(FALSE), m_bRButtonOwned(FALSE)
+      m_nDropIndex(-1), m_bAnswered(FALSE), m_nAnsweredDrop(-1), m_bAllowed(FALSE), m_bRButtonOwned(FALSE),
+      m_bLButtonOwned(FALSE)
 {
 }
 

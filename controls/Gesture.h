@@ -114,6 +114,10 @@ public:
     // A right press that cancelled a drag owns its button-up, whatever the state since.
     void SetRightButtonOwned(BOOL bOwned) { m_bRButtonOwned = bOwned; }
     BOOL IsRightButtonOwned() const { return m_bRButtonOwned; }
+    // A left press handed on to the list box whose tracking the control ended owns its button-up:
+    // the list box, which would announce a selection at it, is not to see it.
+    void SetLeftButtonOwned(BOOL bOwned) { m_bLButtonOwned = bOwned; }
+    BOOL IsLeftButtonOwned() const { return m_bLButtonOwned; }
 
     // What an edit of the items did to the gesture.
     enum EEditResult
@@ -142,4 +146,5 @@ private:
     int m_nAnsweredDrop;
     BOOL m_bAllowed;               // its answer: a release there drops
     BOOL m_bRButtonOwned;          // a right press cancelled a drag; its button-up is the control's
+    BOOL m_bLButtonOwned;          // the list box's tracking of a left press was ended; its up is the control's
 };
