@@ -329,7 +329,7 @@ TEST_F(MultiFixture, AClickOnASelectedItemCollapsesTheSelection)
 {
     Select(hLeft, { 2, 5, 7 });
     // The press alone keeps the selection: it may become a drag of all three.
-    RealPointerTo(hLeft, PointInItem(hLeft, 5), 20);
+    PointerTo(hLeft, PointInItem(hLeft, 5));
     RealButton(MOUSEEVENTF_LEFTDOWN, 30);
     EXPECT_EQ(Selected(hLeft), (std::vector<int>{ 2, 5, 7 }));
     // Up inside the drag rectangle: the click it is.
