@@ -200,6 +200,52 @@ TEST_F(CDialogFixture, DetachOfTheAttachedListBox)
     ExpectStatus("cancelled: 1 item(s) from 0");
 }
 
+// A dialog the caller does not own, heard by subclassing it (README, "Attach it to a dialog you
+// do not own"): the notifications arrive there, and a handler may detach the list that sends
+// them; the list is then a plain one, and the drag that was dropped is not repeated.
+namespace
+{
+    WNDPROC g_pfnDialog = NULL;
+    std::vector<UINT> g_heard;
+    bool g_bDetachOnMove = false;
+
+    LRESULT CALLBACK WatchDialog(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMsg == WM_NOTIFY)
+        {
+            const NMHDR* pnmh = reinterpret_cast<const NMHDR*>(lParam);
+            if (pnmh->code >= DDLN_FIRST && pnmh->code <= DDLN_LAST)
+            {
+                g_heard.push_back(pnmh->code);
+                if (pnmh->code == DDLN_MOVED && g_bDetachOnMove)
+                {
+                    EXPECT_TRUE(DragListBox_Detach(pnmh->hwndFrom));
+                }
+            }
+        }
+        return ::CallWindowProcA(g_pfnDialog, hWnd, nMsg, wParam, lParam);
+    }
+}
+
+TEST_F(CDialogFixture, SubclassedDialogHearsTheList)
+{
+    g_heard.clear();
+    g_bDetachOnMove = true;
+    g_pfnDialog = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(hDlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchDialog)));
+    Drag(hLibrary, 0, hLibrary, 3);
+    EXPECT_EQ(g_heard, (std::vector<UINT>{ DDLN_BEGINDRAG, DDLN_CANDROP, DDLN_MOVED }));
+    EXPECT_EQ(ReadTextsA(hLibrary), (Texts{ "Lanterns", "Saltmarsh", "Harbour", "Tidewater", "Undertow" }));
+    // The dialog's own procedure still ran after the watcher.
+    EXPECT_EQ(TextOf(hStatus), "moved: 1 item(s) from 0, at 2");
+    EXPECT_EQ(ProcOf(hLibrary), static_cast<LONG_PTR>(::GetClassLongPtrW(hLibrary, GCLP_WNDPROC)));
+    g_heard.clear();
+    Drag(hLibrary, 0, hLibrary, 3);
+    EXPECT_TRUE(g_heard.empty());
+    EXPECT_EQ(ReadTextsA(hLibrary), (Texts{ "Lanterns", "Saltmarsh", "Harbour", "Tidewater", "Undertow" }));
+    ::SetWindowLongPtrA(hDlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnDialog));
+    g_bDetachOnMove = false;
+}
+
 // Partners are made and ended between attached lists only.
 TEST_F(CDialogFixture, Partners)
 {
