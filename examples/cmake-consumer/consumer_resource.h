@@ -1,4 +1,4 @@
-// Identifiers of the consumer example's dialogs.
+// Identifiers of the consumer example's dialog, shared by Todo.exe and TodoC.exe.
 #pragma once
 
 #define IDD_TODO            100
