@@ -194,16 +194,36 @@ namespace
     Mix TargetHandlersMix()
     {
         Mix mix = Deciding(PartnerMix(true), 15);
-        for (EventWeight& w : mix.events)
+        std::vector<EventWeight> events;
+        for (EventWeight w : mix.events)
         {
-            if (w.kind == Kind::ArmHandler)
-                w.nWeight = 45;
-            else if (w.kind == Kind::Move)
-                w.nWeight -= 30;
+            // More drags that reach the partner; fewer endings by other means, fewer changes of
+            // the partnership, which the handlers make too.
+            switch (w.kind)
+            {
+            case Kind::ArmHandler: w.nWeight = 60; break;
+            case Kind::Down: w.nWeight = 190; break;
+            case Kind::Move: w.nWeight = 250; break;
+            case Kind::StealCapture:
+            case Kind::ReleaseCapture:
+            case Kind::FocusAway:
+            case Kind::Escape:
+            case Kind::Hide:
+            case Kind::Repartner: w.nWeight = 5; break;
+            default: break;
+            }
+            events.push_back(w);
         }
+        mix.events = events;
+        mix.nGoOnDragging = 70;
+        mix.goOnRelease = { { Aim::Inside, 10 }, { Aim::PartnerInside, 45 }, { Aim::Hover, 30 }, { Aim::PartnerBeyond, 5 },
+                            { Aim::Mouse, 10 } };
         mix.handlers.insert(mix.handlers.end(), { Handler::DestroyList, Handler::DeleteList, Handler::DeleteItem,
                                                   Handler::DeleteItem, Handler::InsertItem, Handler::InsertItem,
                                                   Handler::Refill, Handler::Alert });
+        // Mostly inside the questions a drag asks of its target, at a hover and at the release.
+        mix.handlerCodes = { DDLN_BEGINDRAG, DDLN_CANDROP, DDLN_CANDROP, kCanDropAtRelease, kCanDropAtRelease,
+                             kCanDropAtRelease, DDLN_MOVED, DDLN_TAKEN, DDLN_GIVEN, DDLN_DRAGCANCELLED };
         return mix;
     }
 

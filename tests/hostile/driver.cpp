@@ -96,10 +96,11 @@ namespace hostile
         }
 
         // The platform's drag list, from comctl32 by name: the test links no import library for it.
+        // The library stays loaded for the program: the lists' subclass procedure lives in it.
         BOOL MakePlatformDragList(HWND hList)
         {
             typedef BOOL(WINAPI * MakeDragListProc)(HWND);
-            HMODULE hComCtl = ::LoadLibraryA("comctl32.dll");
+            static const HMODULE hComCtl = ::LoadLibraryA("comctl32.dll");
             const MakeDragListProc pfn = hComCtl != NULL
                 ? reinterpret_cast<MakeDragListProc>(reinterpret_cast<void*>(::GetProcAddress(hComCtl, "MakeDragList")))
                 : NULL;
@@ -654,7 +655,8 @@ namespace hostile
             dragPressed[nFrom] = static_cast<int>(nm.dwItemData) - 1000;
         }
         FollowDragNews(nm);
-        if (nArmed == -1 || nArmedCode != nm.hdr.code)
+        const bool bAtRelease = nArmedCode == kCanDropAtRelease && nm.hdr.code == DDLN_CANDROP && bReleasing;
+        if (nArmed == -1 || (nArmedCode != nm.hdr.code && !bAtRelease))
             return;
         bActedInNotify = true;
         ++stats.nNotifyActs;
@@ -950,7 +952,9 @@ namespace hostile
                     abHeld[VK_SHIFT] = abHeld[VK_LSHIFT] = 0x80;
                 ::SetKeyboardState(abHeld);
             }
+            bReleasing = e.kind == Kind::Up;
             SendMouse(hTo, nMsg, e.nFlags, ptTo);
+            bReleasing = false;
             if (bKeys)
                 ::SetKeyboardState(abKeys);
             if (bNewPress && ::IsWindow(hTo))
@@ -961,6 +965,8 @@ namespace hostile
         }
         out.hTo = hTo;
         out.ptTo = ptTo;
+        if (e.kind == Kind::Move)
+            lastMove = e;
         if (GetParam().delivery == Delivery::AsTheSystem)
             strRoute = " to " + WindowName(hTo) + (hTo != NULL ? " " + hostile::Describe(ptTo) : std::string());
     }

@@ -66,7 +66,8 @@ namespace hostile
         PartnerBeyond,   // just beyond the other list's top or bottom edge
         BeyondEdge,      // just beyond the list's top or bottom edge
         Between,         // in the dialog, in the gap between the lists
-        Mouse            // as the mix aims mouse events that belong to no gesture
+        Mouse,           // as the mix aims mouse events that belong to no gesture
+        Hover            // where the last move went: a release where the pointer rests
     };
 
     // How mouse messages reach the lists.
@@ -83,6 +84,10 @@ namespace hostile
         LeftGivesOnly,   // the second list gives nothing back
         Changing         // both ways at first; removed and added again, either way, in between
     };
+
+    // A handler code of the mix's own: DDLN_CANDROP, but only the one asked at a button-up (a
+    // release at a point no move went to), where the drop is decided.
+    const UINT kCanDropAtRelease = 0x10000u | DDLN_CANDROP;
 
     struct EventWeight
     {
@@ -218,7 +223,7 @@ namespace hostile
     class CHostDlg : public CDialog
     {
     public:
-        CHostDlg(UINT nTemplate, const std::vector<UINT>& ids, bool bDragList = false);
+        CHostDlg(UINT nTemplateId, const std::vector<UINT>& listIds, bool bMakeDragList = false);
 
         // The controls on the heap, as a host that may delete one inside its handlers keeps them;
         // a deleted one is replaced by a new object, attached when the dialog is made anew.
@@ -489,6 +494,8 @@ namespace hostile
         int nArmedOn = 0;                       // 0: it acts on the list that sent it; 1: on the other
         UINT nArmedCode = LBN_SELCHANGE;        // the notification it acts inside
         bool bActedInNotify = false;            // a parent handler acted inside a WM_NOTIFY in this event
+        bool bReleasing = false;                // a button-up is being delivered
+        Event lastMove;                         // the last mouse move played
         std::mt19937 refuseRng;                 // the parent's refusals, apart from the events' draws
         std::vector<int> dragBlock[kMaxLists];  // the ids of the items the last drag the parent let begin carries
         int dragPressed[kMaxLists] = {};        // the id of its pressed item

@@ -158,6 +158,11 @@ namespace hostile
         case Aim::Mouse:
             AimMouse(e);
             break;
+        case Aim::Hover:
+            e.nList = lastMove.nList;
+            e.pt = lastMove.pt;
+            e.where = "where the last move went";
+            break;
         }
     }
 
@@ -362,6 +367,7 @@ namespace hostile
             case DDLN_GIVEN: return "DDLN_GIVEN";
             case DDLN_DRAGCANCELLED: return "DDLN_DRAGCANCELLED";
             case LBN_DBLCLK: return "LBN_DBLCLK";
+            case kCanDropAtRelease: return "DDLN_CANDROP at a release";
             case DL_DROPPED: return "DL_DROPPED (the platform's drag list)";
             }
             return "LBN_SELCHANGE";

@@ -504,7 +504,12 @@ namespace hostile
         // The refills were the event's last changes of their lists, the drop's own move included.
         for (int i = 0; i < Lists(); ++i)
         {
-            expected[i] = bActedInNotify || bHandlerEdited ? ModelIds(i) : bRefilled[i] ? refilled[i] : predicted[i];
+            // A model lost to a notification that named the wrong items (reported with it) leaves the
+            // lists as they are to go on from.
+            std::ostringstream ignored;
+            const bool bModel = dlg.notes.model.find(hLists[i]) != dlg.notes.model.end();
+            expected[i] = !(bActedInNotify || bHandlerEdited) ? (bRefilled[i] ? refilled[i] : predicted[i])
+                          : bModel ? ModelIds(i) : ReadIds(i, ignored);
             Measure(i);
         }
 
