@@ -934,6 +934,7 @@ namespace hostile
             if (bNewPress)
             {
                 out.nPickList = nTo;
+                out.bPickOrphaned = abOrphaned[nTo];
                 out.nPressedId = out.nPressItem >= 0 && out.nPressItem < static_cast<int>(expected[nTo].size())
                     ? expected[nTo][static_cast<size_t>(out.nPressItem)] : -1;
             }
@@ -1001,6 +1002,7 @@ namespace hostile
         const int nPressItem = HIWORD(lItem) == 0 ? static_cast<int>(LOWORD(lItem)) : -1;
         const bool bNewPress = dlg.lists[e.nList].DragIndex() == -1;
         out.nPickList = bNewPress ? e.nList : -1;
+        out.bPickOrphaned = abOrphaned[e.nList];
         out.nPressedId = nPressItem >= 0 && nPressItem < Count(e.nList)
             ? static_cast<int>(Ask(e.nList, LB_GETITEMDATA, static_cast<WPARAM>(nPressItem))) - 1000 : -1;
         const auto notePick = [&]() {

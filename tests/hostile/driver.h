@@ -354,6 +354,7 @@ namespace hostile
         int nPressedId = -1;
         int nPickedId = -1;
         int nPickList = -1;
+        bool bPickOrphaned = false;              // that list box's own drag-select had lost its capture
     };
 
     // The parent's last answer to DDLN_CANDROP about a list during the drag under way.

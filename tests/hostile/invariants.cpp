@@ -573,8 +573,10 @@ namespace hostile
         CheckDragEnded(why);
 
         // A press picks the item it was pressed on, or nothing: never one that a handler of the
-        // press's own notifications put under the pointer.
-        if (out.nPickList != -1 && out.nPickedId != -1)
+        // press's own notifications put under the pointer. A list box whose own drag-select lost
+        // its capture scrolls on its timer, with or without the control, and may move another
+        // item under the press first.
+        if (out.nPickList != -1 && out.nPickedId != -1 && !out.bPickOrphaned)
         {
             ++stats.nPickChecks;
             if (out.nPickedId != out.nPressedId)
