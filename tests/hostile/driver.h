@@ -11,10 +11,11 @@
 // of the control's notifications. The parent answers the control's questions (AnswerQuestion,
 // refusing as often as the mix says) and keeps a model of its lists from the notifications alone.
 //
-// Each run is seeded; a failure prints the seed, the event index and the events that led up to it.
-// Replay one seed with MARLOWICK_SEED=<seed> and --gtest_filter=<the run's name>. Real timer ticks
-// are not under the seed's control, so a replay takes the same events but not always the same
-// ticks in between.
+// Each run is seeded; a failure prints the seed, the event index and the events that led up to it,
+// and so does a crash (an unhandled exception) or a failed ASSERT of the checked build. Replay one
+// seed with MARLOWICK_SEED=<seed> and --gtest_filter=<the run's name>. Real timer ticks and real
+// input are not under the seed's control, so a replay takes the same events but not always the
+// same ticks in between.
 #pragma once
 #include "freshpaint.h"
 #include "notifyrecord.h"
