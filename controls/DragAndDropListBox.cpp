@@ -171,7 +171,7 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
     // Edits of the items by the parent's handlers of what the press sets off (the selection's
     // change, the double-click, the focus's arrival): the item pressed may be gone, or another
     // may stand under the pointer. A press that changed the items is the list box's alone.
-    UINT nEdits = m_nOtherEdits;
+    const UINT nEdits = m_nOtherEdits;
     if (CanReorder() && ItemTransfer::IsMultipleSelection(m_hWnd) && bOnItem &&
         (nFlags & (MK_CONTROL | MK_SHIFT)) == 0 && GetSel(nIndex) > 0)
     {
@@ -202,8 +202,7 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
             }
         }
         // That tracking left the item unselected, or the items changed: the press is the list
-        // box's, as any other.
-        nEdits = m_nOtherEdits;
+        // box's, as any other (and, the items changed, the list box's alone).
     }
 
     // The list box selects, takes the focus and the capture, and starts its own tracking. A
@@ -1080,15 +1079,16 @@ void CDragAndDropListBox::FollowItemsChange(UINT message, WPARAM wParam, LPARAM 
     case CGesture::editFollowed:
         break;
     }
-    if (!m_gesture.IsDragging() || !m_gesture.HasPlace())
+    if (!m_gesture.IsAllowed())
         return;
     // The list box has moved rows under the marker: the list is painted afresh without it, then
-    // the marker goes to its place, asked about again.
+    // the marker goes to its place, asked about again. (Taking over, the list box, which is
+    // ending its tracking, does not repaint the rows it moved.)
     m_marker.Forget();
     CGestureCallOut callOut(*this);
     InvalidateRect(NULL, TRUE);
     UpdateWindow();
-    if (callOut.Holds())
+    if (callOut.Holds() && m_gesture.IsDragging() && m_gesture.HasPlace())
         SetDragDropIndex(m_gesture.DropIndex());
 }
 
