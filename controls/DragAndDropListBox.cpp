@@ -364,6 +364,7 @@ BOOL CDragAndDropListBox::StartDrag(UINT nFlags)
         if (bMayDrag && m_gesture.LastEndReason() != 0)
         {
             OnDragCancelled(asked.items, m_gesture.LastEndReason());
+            // cppcheck-suppress identicalConditionAfterEarlyExit ; the parent's handler of the news may end the object
             if (!callOut.IsAlive())
                 return FALSE;
         }
