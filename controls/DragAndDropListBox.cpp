@@ -64,14 +64,12 @@ void CDragAndDropListBox::RemovePartner(CDragAndDropListBox& other)
 
 BOOL CDragAndDropListBox::CanReorderStyle(DWORD dwStyle)
 {
-    // A sorted list puts a moved item back in its sorted place; without strings of its own a
-    // list gives the control no text to move. A multi-column list lays its items out in columns
-    // side by side, which the drop positions and the vertical auto-scroll do not follow. A list
-    // of several selections moves them together.
-    if ((dwStyle & (LBS_SORT | LBS_NODATA | LBS_MULTICOLUMN)) != 0)
-        return FALSE;
-    const BOOL bOwnerDrawn = (dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
-    return !bOwnerDrawn || (dwStyle & LBS_HASSTRINGS) != 0;
+    // A sorted list puts a moved item back in its sorted place; a list without items of its own
+    // (LBS_NODATA) has nothing to move. A multi-column list lays its items out in columns side
+    // by side, which the drop positions and the vertical auto-scroll do not follow. A list of
+    // several selections moves them together; an owner-drawn list without strings moves its
+    // items' data.
+    return (dwStyle & (LBS_SORT | LBS_NODATA | LBS_MULTICOLUMN)) == 0;
 }
 
 BOOL CDragAndDropListBox::CanReorder() const
@@ -88,7 +86,6 @@ void CDragAndDropListBox::PreSubclassWindow()
     ASSERT((dwStyle & LBS_SORT) == 0);
     ASSERT((dwStyle & LBS_NODATA) == 0);
     ASSERT((dwStyle & LBS_MULTICOLUMN) == 0);
-    ASSERT((dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0 || (dwStyle & LBS_HASSTRINGS) != 0);
     (void)dwStyle;
     CListBox::PreSubclassWindow();
 }
