@@ -8,4 +8,7 @@ namespace bench
 {
     void MoveListItem(HWND hList, int nFrom, int nTo);
     void NotifySelChange(HWND hList);
+    // The item under a point of the list's client area, -1 below the last one (the end
+    // position); whether the point is in the client area into pbInClient.
+    int ItemAtPoint(HWND hList, POINT pt, bool* pbInClient);
 }

@@ -10,9 +10,10 @@ namespace bench
         testing_support::WindowTable<CNaiveList> g_naiveLists;
     }
 
-    void CNaiveList::Attach(HWND hWnd)
+    void CNaiveList::Attach(HWND hWnd, bool bOnChange)
     {
         m_hWnd = hWnd;
+        m_bOnChange = bOnChange;
         g_naiveLists.Add(hWnd, this);
         m_pfnOld = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
@@ -61,11 +62,15 @@ namespace bench
             {
                 bool bIn = false;
                 const int nItem = ItemAt(pt, &bIn);
+                const int nWas = m_nDrop;
                 if (bIn)
                     m_nDrop = nItem;
-                // Every move: the whole list again.
-                ::InvalidateRect(m_hWnd, NULL, TRUE);
-                ::UpdateWindow(m_hWnd);
+                // Every move (or every change of the position): the whole list again.
+                if (!m_bOnChange || m_nDrop != nWas)
+                {
+                    ::InvalidateRect(m_hWnd, NULL, TRUE);
+                    ::UpdateWindow(m_hWnd);
+                }
             }
             return 0;
         case WM_LBUTTONUP:
