@@ -37,6 +37,22 @@ def load_rows(path):
     return rows
 
 
+def load_series(path):
+    """The "series" lines: (section, subject, metric) -> the values round by round."""
+    series = {}
+    if not os.path.exists(path):
+        return series
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            parts = line.rstrip("\r\n").split("\t")
+            if len(parts) == 5 and parts[0] == "series":
+                try:
+                    series[(parts[1], parts[2], parts[3])] = [float(v) for v in parts[4].split()]
+                except ValueError:
+                    pass
+    return series
+
+
 def load_pairs(path):
     pairs = {}
     if os.path.exists(path):
@@ -156,6 +172,15 @@ def times(r):
     return f"{r:.2f}×" if r < 10 else f"{r:.1f}×" if r < 100 else f"{r:,.0f}×"
 
 
+def with_interval(m, lo, hi):
+    """A ratio and its 95 % interval: '0.451× [0.440–0.462]'."""
+    if m is None:
+        return "n/a"
+    if lo is None or hi is None:
+        return times(m)
+    return f"{times(m)} [{times(lo)[:-1]}–{times(hi)}]"
+
+
 def percent_change(r):
     """A ratio as 'N % more' / 'N % less' / 'the same'."""
     if r is None:
@@ -182,6 +207,21 @@ class Results:
         self.goals = load_pairs(os.path.join(directory, "goals.tsv"))
         # Each section's own rows too: every program writes its clock rows.
         self.sections = {a: {s: load_rows(os.path.join(directory, f"{a}-{s}.tsv")) for s in LIST_SECTIONS} for a in ARCHS}
+        self.series = {a: {} for a in ARCHS}
+        for a in ARCHS:
+            for s in SECTIONS:
+                self.series[a].update(load_series(os.path.join(directory, f"{a}-{s}.tsv")))
+        # The held CPUs' load while each program ran (bench/cpuload.py), by section.
+        self.held_load = {a: {s: load_rows(os.path.join(directory, f"{a}-{s}.load.tsv")) for s in SECTIONS} for a in ARCHS}
+        self.reference = None
+
+    def load_of(self, a, section, metric):
+        return self.held_load[a].get(section, {}).get(("load", "held", metric))
+
+    def interval(self, a, section, subject, metric):
+        """The median of a sample taken round by round and its 95 % interval (None where missing)."""
+        g = lambda k: self.get(a, section, subject, f"{metric}.{k}")
+        return g("median"), g("lo95"), g("hi95")
 
     def section_get(self, a, section, *key):
         return self.sections[a][section].get(tuple(key))
@@ -216,7 +256,23 @@ class Results:
 
 # The document -------------------------------------------------------------------------------
 
-VARIANTS = [("control", "control"), ("draglist", "drag list"), ("naive", "naive")]
+VARIANTS = [("control", "control"), ("draglist", "drag list"), ("naive", "naive"), ("onchange", "repaint on change"), ("floor", "floor")]
+ALTERNATIVES = [("floor", "the floor"), ("onchange", "repaint on change"), ("naive", "naive"), ("draglist", "drag list")]
+# The ratios every run is judged by: (section, subject, metric, label).
+HEADLINES = [
+    ("drag_ratio", "control/draglist", "row", "A row crossed, control ÷ drag list"),
+    ("drag_ratio", "control/draglist", "gesture", "The whole gesture, control ÷ drag list"),
+    ("drag_ratio", "control/naive", "change", "A move that changes the drop position, control ÷ naive"),
+    ("drag_ratio", "control/onchange", "change", "The same, control ÷ repaint on change"),
+    ("drag_ratio", "control/floor", "change", "The same, control ÷ the floor (the marker saved under)"),
+    ("drag_ratio", "control/floor", "drop", "The drop, control ÷ the floor (the drop without bookkeeping)"),
+    ("drag_ratio", "control", "drop/plain_repaint", "The drop, control ÷ the plain list's full repaint in the same rounds"),
+    ("drag_ratio", "control", "drop_beyond_release/plain_repaint", "The same, the plain list's capture release of the same round taken off the drop"),
+    ("drag_ratio", "floor", "drop/plain_repaint", "The floor's drop ÷ the same repaint"),
+    ("drag_ratio", "control", "change/plain_repaint", "A changing move of the control ÷ the same repaint"),
+    ("drag_ratio", "floor", "change/plain_repaint", "A changing move of the floor ÷ the same repaint"),
+    ("startup_ratio", "marlowick/bare_cc", "painted", "Start-up to the first paint, Marlowick ÷ the bare dialog calling InitCommonControls"),
+]
 KINDS = [("same", "move, drop position stays"), ("change", "move, drop position changes"), ("drop", "drop"),
          ("start", "first move (drag starts)"), ("press", "press"),
          ("row", "a row crossed (its three moves)"), ("gesture", "whole gesture")]
@@ -255,6 +311,18 @@ def law(R, a, n):
     return R.get(a, "law", f"band{n}", "items_per_s"), R.get(a, "law", f"band{n}", "period_ms")
 
 
+def run_kind(R):
+    """'the long run (make bench, 150 rounds)' or the short one, as machine.tsv names it."""
+    m = R.machine
+    mode = m.get("mode", "long")
+    what = "make bench" if mode == "long" else "make bench-quick, bench/run --short"
+    sections = m.get("sections")
+    text = f"the {mode} run ({what}, {m.get('rounds', '150')} rounds"
+    if sections and mode == "short":
+        text += f"; sections {sections.replace(',', ', ')}"
+    return text + ")"
+
+
 def write_document(R, plots):
     lines = []
     w = lines.append
@@ -265,7 +333,7 @@ def write_document(R, plots):
 
     w("# Marlowick benchmarks")
     w("")
-    w(f"Measured at {measured_at} on {m.get('date')}. Generated by `make bench` (bench/run, bench/report.py): every figure and every comparison below comes from that one run, and the plots in docs/ were drawn from it. Do not edit by hand.")
+    w(f"Measured at {measured_at} on {m.get('date')}, {run_kind(R)}. Generated by bench/run and bench/report.py: every figure and every comparison below comes from that one run, and the plots beside this file were drawn from it. Do not edit by hand.")
     w("")
     w("## How it was run")
     w("")
@@ -287,7 +355,8 @@ def write_document(R, plots):
     for a in ARCHS:
         parts = [f"{s} {R.get(a, 'duration', s, 'seconds'):,.0f} s" for s in LIST_SECTIONS if R.get(a, "duration", s, "seconds") is not None]
         total = sum(R.get(a, "duration", s, "seconds") or 0 for s in LIST_SECTIONS)
-        durations.append(f"{a} {total:,.0f} s ({', '.join(parts)})")
+        if parts:
+            durations.append(f"{a} {total:,.0f} s ({', '.join(parts)})")
     whole = m.get("bench_seconds")
     w(f"- Time in the list benchmarks: {'; '.join(durations)}." + (f" The whole of bench/run (start-up, sizes and the report included) took {float(whole) / 60:,.1f} minutes." if whole else ""))
     w("- Statistics: a median is the median of the samples counted (n); the spread shown with it, in brackets, is the interquartile range (the middle half of the samples). Means are called means.")
@@ -328,9 +397,13 @@ def write_document(R, plots):
     w("  - **control**: CDragAndDropListBox attached with DDX_Control, as the program does.")
     w("  - **drag list**: comctl32's MakeDragList on the plain list box; the dialog answers DL_BEGINDRAG (LBItemFromPt), DL_DRAGGING (LBItemFromPt with auto-scroll, DrawInsert), DL_DROPPED (DrawInsert −1, then the item is moved), DL_CANCELDRAG.")
     w("  - **naive**: the list box subclassed so that every move of a drag does InvalidateRect(NULL, TRUE) + UpdateWindow and paints the marker (a line of the control's thickness at 96 DPI) after the list box's own WM_PAINT.")
-    w("  - The drag list and the naive list move a dropped item the way the control does (WM_SETREDRAW off, insert the copy, delete the original, redraw on, one repaint).")
+    w("  - **repaint on change**: the naive list repainting only on the moves that change the drop position, the sensible way to draw a marker by repainting.")
+    w("  - **floor** (bench/variants/floor_list.cpp): the least a subclassed list box can do and show exactly what a fresh paint shows. The marker saved under: on a move that changes the drop position the two rows it covers are copied from the screen (BitBlt from the list's DC into a bitmap made once) and put back when it moves on; nothing on any other move. The drop without bookkeeping: the list hidden by its style (no message, no paint), the copy inserted, the original deleted, the copy selected, the list shown again and validated, and the rows from the old place to the new painted by the list box into its own DC clipped to them (WM_PRINTCLIENT); the capture let go and LBN_SELCHANGE sent, as the others do. No auto-scroll, no notifications, no checks.")
+    w("  - The drag list, the naive list and repaint on change move a dropped item with bench/variants/list_ops.cpp, **not** the way the control does: WM_SETREDRAW off with the window visible, the copy inserted, the original deleted, WM_SETREDRAW on (which, the window visible, redraws the scroll bar, a call that costs several full repaints here; see the pieces below) and the whole list repainted. A drop compared with theirs mostly measures that trick; the floor is the drop's yardstick.")
     w("")
 
+    write_machine_state(R, w)
+    write_headlines(R, w, plots)
     write_drag(R, w)
     write_growth(R, w, plots)
     write_partners(R, w)
@@ -339,6 +412,105 @@ def write_document(R, plots):
     write_dispatch(R, w)
     write_startup_and_size(R, w)
     return "\n".join(lines) + "\n"
+
+
+CALIBRATION = [("calibration_rounds", "cpu_loop", "wall_us", "a fixed arithmetic loop, wall time"),
+               ("calibration_rounds", "cpu_loop", "cpu_us", "the same loop, the thread's CPU time"),
+               ("calibration_rounds", "one_line", "total_us", "GetDC, one 2-px line, ReleaseDC on the plain list, total CPU"),
+               ("calibration_rounds", "full_repaint", "total_us", "the plain list's full repaint, total CPU")]
+# Busier than the reference: a calibration piece dearer by more than this even at the low end of
+# its interval, or other processes' share of the held CPUs larger by more than these points.
+BUSIER_FACTOR = 1.05
+BUSIER_POINTS = 5.0
+
+
+def machine_state(R, a):
+    """(sentences, busier) for an architecture's drag section against the reference run."""
+    ref = R.reference
+    parts, busier = [], False
+    for section, subject, metric, label in CALIBRATION:
+        m, lo, hi = R.interval(a, section, subject, metric)
+        if m is None:
+            continue
+        text = f"{label} {us(m)} [{us(lo)}–{us(hi)}]"
+        rm = ref.interval(a, section, subject, metric)[0] if ref else None
+        if rm:
+            text += f", {times(m / rm)} the reference's {us(rm)}"
+            if lo is not None and lo / rm > BUSIER_FACTOR:
+                busier = True
+        parts.append(text)
+    load = []
+    others = R.load_of(a, "drag", "others_pct")
+    busy = R.load_of(a, "drag", "busy_pct")
+    if busy is not None:
+        text = f"the held CPUs were busy {busy:.1f} % of the drag section's time"
+        if others is not None:
+            text += f", {R.load_of(a, 'drag', 'own_pct'):.1f} % with the run's own processes and {others:.1f} % with others'"
+        steal = R.load_of(a, "drag", "steal_pct")
+        if steal:
+            text += f" (the hypervisor took {steal:.1f} % for other machines)"
+        ro = ref.load_of(a, "drag", "others_pct") if ref else None
+        if others is not None and ro is not None:
+            text += f"; other processes' share in the reference: {ro:.1f} %"
+            if others - ro > BUSIER_POINTS:
+                busier = True
+        load.append(text)
+    return parts, load, busier
+
+
+def write_machine_state(R, w):
+    w("## The machine's state")
+    w("")
+    ref = R.reference
+    if ref is not None:
+        rm = ref.machine
+        w(f"Every run records the load on the CPUs it is held to (bench/cpuload.py reads /proc/stat and the run's own processes' times once a second) and times calibration pieces once a round in the drag section, beside the variants; the reference is the run kept in bench/reference/ ({rm.get('mode', 'long')} run at commit {rm.get('commit', 'unknown')}, {rm.get('date', '')}, CPUs {rm.get('cpus_held', 'not held')}). A run is **busier than the reference** when a calibration piece costs more than {BUSIER_FACTOR:g}× the reference's median even at the low end of its 95 % interval, or other processes took more than {BUSIER_POINTS:g} points more of the held CPUs. Small draws move most with the load; ratios of a small cost to a large one move with them.")
+    else:
+        w("Every run records the load on the CPUs it is held to (bench/cpuload.py) and times calibration pieces once a round in the drag section; no reference run is kept (bench/run --set-reference keeps one in bench/reference/), so nothing is compared.")
+    w("")
+    for a in ARCHS:
+        parts, load, busier = machine_state(R, a)
+        if not parts and not load:
+            continue
+        verdict = ""
+        if ref is not None:
+            verdict = " **Busier than the reference.**" if busier else " Not busier than the reference."
+        w(f"- {a}: " + "; ".join(load + parts) + "." + verdict)
+    w("")
+
+
+def headline(R, a, section, subject, metric):
+    m, lo, hi = R.interval(a, section, subject, metric)
+    if m is None and section == "startup_ratio":
+        m = R.med(a, section, subject, metric)
+    return with_interval(m, lo, hi)
+
+
+def write_headlines(R, w, plots):
+    n = first(R, "method", "drag", "timed_rounds") or first(R, "drag", "control", "gesture.count")
+    w("## Headline ratios")
+    w("")
+    w(f"Total CPU (thread + wineserver + X server). Each ratio is the median of the ratios round by round ({num(n)} rounds; start-up: launches), where the two sides were measured in the same round, with its 95 % interval in brackets: the 2.5th and 97.5th percentiles of the medians of 2,000 bootstrap resamples of those per-round ratios. Two runs agree on a ratio when their intervals overlap (bench/compare.py).")
+    w("")
+    w("| ratio | x86 | x64 |")
+    w("| --- | --- | --- |")
+    for section, subject, metric, label in HEADLINES:
+        w(f"| {label} | {headline(R, 'x86', section, subject, metric)} | {headline(R, 'x64', section, subject, metric)} |")
+    w("")
+    w("The control against the floor and against each alternative, the same way (a move a gesture makes several times counts by its gesture's median):")
+    w("")
+    w("| arch | operation | " + " | ".join(f"control ÷ {label}" for _, label in ALTERNATIVES) + " |")
+    w("| --- | --- | " + " | ".join("---" for _ in ALTERNATIVES) + " |")
+    for a in ARCHS:
+        for k, label in KINDS:
+            if R.med(a, "drag_ratio", "control/floor", k) is None:
+                continue
+            w(f"| {a} | {label} | " + " | ".join(headline(R, a, "drag_ratio", f"control/{v}", k) for v, _ in ALTERNATIVES) + " |")
+    w("")
+    for key in ("drift", "drop_parts"):
+        if plots.get(key):
+            w(f"![{'The headline ratios round by round' if key == 'drift' else 'Where a drop goes'}]({plots[key]})")
+            w("")
 
 
 def paired_ratio(R, a, section, top, bottom, kind):
@@ -826,6 +998,60 @@ def make_plots(R, docs):
         return {}
     plots = {}
     styles = {"x86": "o-", "x64": "s--"}
+    # The headline ratios round by round: a run's drift shows as a slope, a burst of load as a
+    # spike; the calibration pieces, each against its own median, below them.
+    drifting = [(h, a) for h in HEADLINES if h[0] == "drag_ratio" for a in ARCHS if R.series[a].get(h[:3])]
+    if drifting:
+        fig, axes = plt.subplots(2, 1, figsize=(8.5, 7.5), dpi=100, sharex=True)
+        for (section, subject, metric, label), a in drifting:
+            ys = R.series[a][(section, subject, metric)]
+            axes[0].plot(range(1, len(ys) + 1), ys, styles[a][1:] or "-", linewidth=0.9, label=f"{label[:60]}, {a}")
+        axes[0].set_yscale("log")
+        axes[0].set_ylabel("ratio (log scale)")
+        axes[0].set_title("Headline ratios round by round")
+        axes[0].grid(True, which="both", alpha=0.3)
+        axes[0].legend(fontsize=5.5, ncol=2)
+        for section, subject, metric, label in CALIBRATION:
+            for a in ARCHS:
+                ys = R.series[a].get((section, subject, metric))
+                if ys:
+                    mid = sorted(ys)[len(ys) // 2] or 1
+                    axes[1].plot(range(1, len(ys) + 1), [y / mid for y in ys], styles[a][1:] or "-", linewidth=0.9, label=f"{label[:50]}, {a}")
+        axes[1].set_ylabel("÷ the run's median")
+        axes[1].set_xlabel("round")
+        axes[1].set_title("Calibration pieces round by round")
+        axes[1].grid(True, alpha=0.3)
+        axes[1].legend(fontsize=6)
+        fig.tight_layout()
+        fig.savefig(os.path.join(docs, "bench-drift.png"))
+        plt.close(fig)
+        plots["drift"] = "bench-drift.png"
+    # Where a drop's time goes: each variant's thread, wineserver and X server medians.
+    bars = [(a, v, label) for a in ARCHS for v, label in VARIANTS if R.med(a, "drag", v, "drop.total_us") is not None]
+    if bars:
+        fig, ax = plt.subplots(figsize=(8.5, 4.8), dpi=100)
+        colors = {"cpu_us": "tab:blue", "server_us": "tab:orange", "x_us": "tab:green"}
+        names = {"cpu_us": "the program's thread", "server_us": "wineserver", "x_us": "X server"}
+        xs = list(range(len(bars)))
+        bottom = [0.0] * len(bars)
+        for part in ("cpu_us", "server_us", "x_us"):
+            heights = [(R.med(a, "drag", v, f"drop.{part}") or 0) / 1000 for a, v, _ in bars]
+            ax.bar(xs, heights, bottom=bottom, color=colors[part], label=names[part])
+            bottom = [b + h for b, h in zip(bottom, heights)]
+        for a in ARCHS:
+            fr = R.med(a, "drag", "plain", "repaint.total_us")
+            if fr:
+                ax.axhline(fr / 1000, color="black", linestyle="-" if a == "x86" else "--", linewidth=0.8, label=f"the plain list's full repaint, {a}")
+        ax.set_xticks(xs)
+        ax.set_xticklabels([f"{label}\n{a}" for a, _, label in bars], fontsize=7)
+        ax.set_ylabel("drop: CPU, ms (medians of each part)")
+        ax.set_title("Where a drop's time goes")
+        ax.legend(fontsize=7)
+        ax.grid(True, axis="y", alpha=0.3)
+        fig.tight_layout()
+        fig.savefig(os.path.join(docs, "bench-drop-parts.png"))
+        plt.close(fig)
+        plots["drop_parts"] = "bench-drop-parts.png"
     bands = bands_measured(R)
     if bands:
         fig, ax = plt.subplots(figsize=(7.5, 4.8), dpi=100)
@@ -1035,6 +1261,12 @@ def readme_block(R):
     ])
 
 
+def reference_results():
+    """The reference run's machine state (bench/reference/, kept by bench/run --set-reference), or None."""
+    directory = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference")
+    return Results(directory) if os.path.exists(os.path.join(directory, "machine.tsv")) else None
+
+
 def update_readme(R, path):
     try:
         with open(path, encoding="utf-8") as f:
@@ -1056,6 +1288,7 @@ def main():
         print("usage: bench/report.py RESULTS_DIR BENCHMARKS_MD [README_MD]", file=sys.stderr)
         return 2
     R = Results(sys.argv[1])
+    R.reference = reference_results()
     plots = make_plots(R, os.path.dirname(os.path.abspath(sys.argv[2])))
     with open(sys.argv[2], "w", encoding="utf-8") as f:
         f.write(write_document(R, plots))
