@@ -586,17 +586,17 @@ def write_drag(R, w):
     w(" ".join(sentences))
     w("")
 
-    w("**Pixel checks.** In the warm-up gestures and every few timed rounds " + f"({num(first(R, 'method', 'drag', 'checked_gestures'))} gestures per variant) " + "the dialog is captured after every operation and the variant's drop indicator looked for: the control's and the naive list's marker as rows of the text colour across nine tenths of the list's width, the drag list's insert icon as whatever differs, left of the list, from a capture before any drag. The place a variant shows its indicator most often, relative to the top of the row it names, is its place; an operation is right when the indicator stands there for the drop position it should show (none after the press and the drop, none on the dragged row itself for the control and the naive list), and **lags** when it stands where the previous operation's position was.")
+    w("**Pixel checks.** In the warm-up gestures and every few timed rounds " + f"({num(first(R, 'method', 'drag', 'checked_gestures'))} gestures per variant) " + "the dialog is captured after every operation and the variant's drop indicator looked for: the marker of the control, the naive list, repaint on change and the floor as rows of the text colour across nine tenths of the list's width, the drag list's insert icon as whatever differs, left of the list, from a capture before any drag. The place a variant shows its indicator most often, relative to the top of the row it names, is its place; an operation is right when the indicator stands there for the drop position it should show (none after the press and the drop, none on the dragged row itself but for the drag list), and **lags** when it stands where the previous operation's position was. After each checked drop the list is repainted whole (the gesture's \"after\" repaint) and captured again: **unlike a fresh paint** counts the list's pixels that repaint changed, what the drop left on the screen that a fresh paint does not show (0: exact).")
     w("")
-    w("| arch | variant | operations checked | right | lagging | indicator's top − row's top | indicator's rows |")
-    w("| --- | --- | --- | --- | --- | --- | --- |")
+    w("| arch | variant | operations checked | right | lagging | indicator's top − row's top | indicator's rows | after a drop, pixels unlike a fresh paint (median, largest) |")
+    w("| --- | --- | --- | --- | --- | --- | --- | --- |")
     laggards = []
     for a in ARCHS:
         for v, label in VARIANTS:
             checked = R.get(a, "check", v, "all.checked")
             right = R.get(a, "check", v, "all.right")
             lag = R.get(a, "check", v, "all.lagging")
-            w(f"| {a} | {label} | {num(checked)} | {num(right)} | {num(lag)} | {num(R.get(a, 'check', v, 'indicator_offset'))} px | {num(R.get(a, 'check', v, 'indicator_rows'))} |")
+            w(f"| {a} | {label} | {num(checked)} | {num(right)} | {num(lag)} | {num(R.get(a, 'check', v, 'indicator_offset'))} px | {num(R.get(a, 'check', v, 'indicator_rows'))} | {num(R.get(a, 'check', v, 'drop.unlike_fresh_paint.median'))}, {num(R.get(a, 'check', v, 'drop.unlike_fresh_paint.max'))} |")
             if checked and right is not None and right < checked:
                 kinds_off = [k for k, _ in KINDS[:5] if (R.get(a, "check", v, f"{k}.right") or 0) < (R.get(a, "check", v, f"{k}.checked") or 0)]
                 laggards.append(f"{label} on {a}: {num(checked - right)} of {num(checked)} wrong, {num(lag)} lagging ({', '.join(kinds_off)})")
@@ -615,8 +615,8 @@ def write_drag(R, w):
     w("")
     w("Pixels changed on screen per operation in the checked gestures, median (each capture against the one before it; in the list's window / in the whole dialog):")
     w("")
-    w("| arch | operation | control | drag list | naive |")
-    w("| --- | --- | --- | --- | --- |")
+    w("| arch | operation | " + " | ".join(label for _, label in VARIANTS) + " |")
+    w("| --- | --- | " + " | ".join("---" for _ in VARIANTS) + " |")
     for a in ARCHS:
         for k, label in KINDS[:3]:
             cells = [f"{num(R.med(a, 'drag', v, f'{k}.pixels_list'))} / {num(R.med(a, 'drag', v, f'{k}.pixels_dialog'))}" for v, _ in VARIANTS]
@@ -670,8 +670,8 @@ def write_drag(R, w):
                 platform = rows + hidden + release - 2 * floor
                 rest = drop - platform
                 w(f"Where the control's drop goes on {a}: the list box's own paint of the rows from the old place to the new costs {us(rows)} ({times(baseline_ratio(R, a, 'paint_rows'))} the full repaint: the list box walks every visible row, clipped or not), its redraw switch with the window hidden {us(hidden)}, and letting the capture go after the button-up, with the pointer's move that brings, {us(release)}; the three together (one pumping of the queue counted) are {times(div(platform, fr))} the full repaint (the ratio of the medians; the other two, the medians of the ratios round by round). The rest of the drop, {us(rest)}, is the control's own steps: reading and inserting and deleting the items, selecting them, asking whether the list still owes a paint (a call to the window manager), taking the top-level watch away, restoring the pointer where the drag changed it, and the notifications.")
-                beyond = drop_ratio(R, a, "after", "drop_beyond_release")
-                w(f"The capture's release is the platform's price of every drag, paid at the button-up: after a real button-up, ReleaseCapture brings the window under the pointer a mouse move (its hit test, WM_SETCURSOR to the list and its parent, the move itself), as it does the plain list's here. The control's drop beyond it ({us(release)} taken off each drop) is {times(beyond)} the full repaint of its own list right after the gesture (the median of the ratios gesture by gesture).")
+                beyond = drop_ratio(R, a, "plain_repaint", "drop_beyond_release")
+                w(f"The capture's release is the platform's price of every drag, paid at the button-up: after a real button-up, ReleaseCapture brings the window under the pointer a mouse move (its hit test, WM_SETCURSOR to the list and its parent, the move itself), as it does the plain list's here. It is left in every drop figure (a user pays it); taken off round by round, the plain list's release of the same round ({us(R.med(a, 'drag', 'plain', 'capture_release.total_us'))} median) off each drop, the control's drop is {times(beyond)} the plain list's full repaint of that round.")
     w("")
     # A drop may leave work owed (a frame to paint, rows invalidated) that the list's next paint
     # pays: each timed gesture is followed, apart from it, by a full repaint of the list.
@@ -693,9 +693,10 @@ def baseline_ratio(R, a, piece):
 
 
 def drop_ratio(R, a, yardstick, what="drop"):
-    """The control's drop ('drop_beyond_release': with the capture's release taken off) against a
-    full repaint measured in the same round ('after': its own list's, right after the gesture;
-    'plain_repaint': the plain list's): the median of the ratios gesture by gesture."""
+    """The control's drop ('drop_beyond_release': with the plain list's capture release of the same
+    round taken off) against a full repaint measured in the same round ('after': its own list's,
+    right after the gesture; 'plain_repaint': the plain list's): the median of the ratios gesture
+    by gesture."""
     return R.med(a, "drag_ratio", "control", f"{what}/{yardstick}")
 
 
@@ -1225,6 +1226,26 @@ def write_startup_and_size(R, w):
 
 # The README's figures -----------------------------------------------------------------------
 
+def readme_paragraph(R, commit):
+    """Which run the figures come from: its kind, commit, date and the machine's state."""
+    m = R.machine
+    held = m.get("cpus_held")
+    state = []
+    for a in ARCHS:
+        parts, load, busier = machine_state(R, a)
+        others = R.load_of(a, "drag", "others_pct")
+        if others is None and not parts:
+            continue
+        text = f"{a}: other processes took {others:.1f} % of the held CPUs" if others is not None else f"{a}:"
+        if R.reference is not None:
+            text += ", busier than the reference run" if busier else ", not busier than the reference run"
+        state.append(text)
+    return (f"Figures from {run_kind(R)} at commit {commit}, {m.get('date', 'n/a')}"
+            + (f", held to CPUs {held.replace(',', ' and ')}" if held else "")
+            + (f"; machine state during the drag section: {'; '.join(state)}" if state else "")
+            + ". All of them, with their spread and the plots, are in [docs/benchmarks.md](docs/benchmarks.md). CPU is what the machine pays: the program's thread, the wineserver and the X server together; a ratio in brackets is the 95 % interval of its median over the rounds.")
+
+
 def readme_block(R):
     m = R.machine
     commit = m.get("commit", "unknown") + (" with uncommitted changes" if m.get("dirty", "0") not in ("", "0") else "")
@@ -1235,16 +1256,19 @@ def readme_block(R):
 
     row("Size, Marlowick.exe ÷ the bare dialog calling InitCommonControls",
         lambda a: times(div(R.get(a, "size", "marlowick", "bytes"), R.get(a, "size", "bare_cc", "bytes"))))
-    row("Start-up to the first paint ÷ the same floor",
-        lambda a: times(startup_ratio(R, a, "marlowick", "bare_cc")))
-    row("Start-up to the first paint ÷ the bare dialog without it",
-        lambda a: times(startup_ratio(R, a, "marlowick", "bare")))
+    ratio = lambda section, subject, metric: (lambda a: headline(R, a, section, subject, metric))
+    row("Start-up to the first paint ÷ the same floor", ratio("startup_ratio", "marlowick/bare_cc", "painted"))
+    row("Start-up to the first paint ÷ the bare dialog without it", ratio("startup_ratio", "marlowick/bare", "painted"))
     row("A row crossed in a drag, total CPU (thread + wineserver + X): control ÷ Common Controls drag list",
-        lambda a: times(paired_ratio(R, a, "drag", "control", "draglist", "row")))
-    row("The drop, total CPU: control ÷ one full repaint of its list in the same rounds",
-        lambda a: times(drop_ratio(R, a, "after")))
-    row("The same, the capture's release after the button-up (the platform's, as the plain list pays it) taken off the drop",
-        lambda a: times(drop_ratio(R, a, "after", "drop_beyond_release")))
+        ratio("drag_ratio", "control/draglist", "row"))
+    row("A move that changes the drop position: control ÷ the floor (the marker saved under)",
+        ratio("drag_ratio", "control/floor", "change"))
+    row("The drop: control ÷ the floor (the drop without bookkeeping)",
+        ratio("drag_ratio", "control/floor", "drop"))
+    row("The drop: control ÷ the plain list's full repaint in the same rounds",
+        ratio("drag_ratio", "control", "drop/plain_repaint"))
+    row("The same, the plain list's capture release of the same round (the platform's, paid at every button-up) taken off the drop",
+        ratio("drag_ratio", "control", "drop_beyond_release/plain_repaint"))
     farthest = first(R, "law", "law", "farthest_band")
     if farthest is not None:
         lw = first(R, "law", f"band{farthest:.0f}", "items_per_s")
@@ -1252,7 +1276,7 @@ def readme_block(R):
             lambda a: f"{num(R.get(a, 'rate', f'control.band{farthest:.0f}', 'items_per_s'))} items/s")
     return "\n".join([
         README_BEGIN,
-        f"Figures from the last `make bench` run (commit {commit}; all of them, with their spread and the plots, in [docs/benchmarks.md](docs/benchmarks.md)). CPU is what the machine pays: the program's thread, the wineserver and the X server together.",
+        readme_paragraph(R, commit),
         "",
         "| figure | x86 | x64 |",
         "| --- | --- | --- |",
