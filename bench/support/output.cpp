@@ -50,20 +50,20 @@ namespace bench
     }
 
     void RowRounds(const std::string& strSection, const std::string& strSubject, const std::string& strMetric,
-                        const std::vector<double>& ratios)
+                   const std::vector<double>& values)
     {
-        RowSample(strSection, strSubject, strMetric, ratios);
-        if (ratios.empty())
+        RowSample(strSection, strSubject, strMetric, values);
+        if (values.empty())
             return;
         double dLow = 0, dHigh = 0;
-        MedianInterval(ratios, &dLow, &dHigh);
+        MedianInterval(values, &dLow, &dHigh);
         Row(strSection, strSubject, strMetric + ".lo95", dLow);
         Row(strSection, strSubject, strMetric + ".hi95", dHigh);
         std::string strLine = "series\t" + strSection + "\t" + strSubject + "\t" + strMetric + "\t";
         char szValue[32];
-        for (size_t i = 0; i < ratios.size(); ++i)
+        for (size_t i = 0; i < values.size(); ++i)
         {
-            std::snprintf(szValue, sizeof(szValue), i == 0 ? "%.5g" : " %.5g", ratios[i]);
+            std::snprintf(szValue, sizeof(szValue), i == 0 ? "%.5g" : " %.5g", values[i]);
             strLine += szValue;
         }
         std::printf("%s\n", strLine.c_str());
