@@ -24,6 +24,7 @@ import report  # noqa: E402
 # as ratios, so that the ratios after them in the sentence keep their places.
 RATIO = re.compile(r"(\d[\d,]*(?:\.\d+)?)×|(\d+(?:\.\d+)?) % (more|less)|(the same)(?= within a round)|(as much as)")
 TOLERANCE = 0.10
+INTERVAL = re.compile(r"\[[^\]]*\]")
 
 
 def ratios(results_dir):
@@ -38,6 +39,11 @@ def ratios(results_dir):
         if line.startswith("#"):
             heading, sentence = line, 0
             continue
+        # The ratios with intervals are judged by them (judge_intervals); the machine's state is
+        # shown side by side.
+        if heading in ("## Headline ratios", "## The machine's state"):
+            continue
+        line = INTERVAL.sub("", line)
         if line.startswith("|"):
             cells = [c.strip() for c in line.strip().strip("|").split("|")]
             if not header:

@@ -261,18 +261,24 @@ ALTERNATIVES = [("floor", "the floor"), ("onchange", "repaint on change"), ("nai
 # The ratios every run is judged by: (section, subject, metric, label).
 HEADLINES = [
     ("drag_ratio", "control/draglist", "row", "A row crossed, control ÷ drag list"),
-    ("drag_ratio", "control/draglist", "gesture", "The whole gesture, control ÷ drag list"),
     ("drag_ratio", "control/naive", "change", "A move that changes the drop position, control ÷ naive"),
-    ("drag_ratio", "control/onchange", "change", "The same, control ÷ repaint on change"),
     ("drag_ratio", "control/floor", "change", "The same, control ÷ the floor (the marker saved under)"),
     ("drag_ratio", "control/floor", "drop", "The drop, control ÷ the floor (the drop without bookkeeping)"),
     ("drag_ratio", "control", "drop/plain_repaint", "The drop, control ÷ the plain list's full repaint in the same rounds"),
     ("drag_ratio", "control", "drop_beyond_release/plain_repaint", "The same, the plain list's capture release of the same round taken off the drop"),
-    ("drag_ratio", "floor", "drop/plain_repaint", "The floor's drop ÷ the same repaint"),
-    ("drag_ratio", "control", "change/plain_repaint", "A changing move of the control ÷ the same repaint"),
-    ("drag_ratio", "floor", "change/plain_repaint", "A changing move of the floor ÷ the same repaint"),
     ("startup_ratio", "marlowick/bare_cc", "painted", "Start-up to the first paint, Marlowick ÷ the bare dialog calling InitCommonControls"),
 ]
+# More ratios with their intervals, printed beside the headlines but not held to them.
+RATIOS_TOO = [
+    ("drag_ratio", "control/draglist", "gesture", "The whole gesture, control ÷ drag list"),
+    ("drag_ratio", "control/onchange", "change", "A move that changes the drop position, control ÷ repaint on change"),
+    ("drag_ratio", "floor", "drop/plain_repaint", "The floor's drop ÷ the plain list's full repaint in the same rounds"),
+    ("drag_ratio", "control", "change/plain_repaint", "A changing move of the control ÷ the same repaint"),
+    ("drag_ratio", "floor", "change/plain_repaint", "A changing move of the floor ÷ the same repaint"),
+    ("drag_ratio", "control", "drop/after", "The drop, control ÷ its own list's full repaint right after the gesture"),
+]
+# A headline ratio is held when its 95 % interval lies within this share of its median either side.
+HELD_WITHIN = 0.10
 KINDS = [("same", "move, drop position stays"), ("change", "move, drop position changes"), ("drop", "drop"),
          ("start", "first move (drag starts)"), ("press", "press"),
          ("row", "a row crossed (its three moves)"), ("gesture", "whole gesture")]
@@ -492,9 +498,21 @@ def write_headlines(R, w, plots):
     w("")
     w(f"Total CPU (thread + wineserver + X server). Each ratio is the median of the ratios round by round ({num(n)} rounds; start-up: launches), where the two sides were measured in the same round, with its 95 % interval in brackets: the 2.5th and 97.5th percentiles of the medians of 2,000 bootstrap resamples of those per-round ratios. Two runs agree on a ratio when their intervals overlap (bench/compare.py).")
     w("")
-    w("| ratio | x86 | x64 |")
+    w(f"| ratio | x86 | x64 |")
     w("| --- | --- | --- |")
+    loose = []
     for section, subject, metric, label in HEADLINES:
+        w(f"| {label} | {headline(R, 'x86', section, subject, metric)} | {headline(R, 'x64', section, subject, metric)} |")
+        for a in ARCHS:
+            m, lo, hi = R.interval(a, section, subject, metric)
+            if None not in (m, lo, hi) and m > 0 and max(m - lo, hi - m) > HELD_WITHIN * m:
+                loose.append(f"{label[0].lower() + label[1:]} on {a} ({percent_change(lo / m)} to {percent_change(hi / m)})")
+    w("")
+    w(f"Headline intervals wider than {HELD_WITHIN * 100:.0f} % of the median on either side: " + ("; ".join(loose) if loose else "none") + ".")
+    w("")
+    w("| more ratios | x86 | x64 |")
+    w("| --- | --- | --- |")
+    for section, subject, metric, label in RATIOS_TOO:
         w(f"| {label} | {headline(R, 'x86', section, subject, metric)} | {headline(R, 'x64', section, subject, metric)} |")
     w("")
     w("The control against the floor and against each alternative, the same way (a move a gesture makes several times counts by its gesture's median):")

@@ -411,6 +411,9 @@ namespace bench
         // this many rounds of the timed ones are checked.
         const int nCheckEvery = 8;
         const int nVariants = 5;
+        // The plain list's repaints and capture releases a round.
+        const int nRepaintsEach = 5;
+        const int nReleasesEach = 3;
         const Variant variants[nVariants] = { kControl, kDragList, kNaive, kOnChange, kFloor };
         std::vector<std::unique_ptr<Host>> hosts;
         hosts.reserve(nVariants);
@@ -434,6 +437,8 @@ namespace bench
             Row("method", "drag", "gesture_to", nGestureTo);
             Row("method", "drag", "warm_up_gestures", nWarmUp);
             Row("method", "drag", "timed_rounds", nTimed);
+            Row("method", "drag", "repaints_a_round", nRepaintsEach);
+            Row("method", "drag", "releases_a_round", nReleasesEach);
             // Every nCheckEvery-th timed gesture is checked, the first included: a whole count.
             const int nChecked = nWarmUp + (nTimed + nCheckEvery - 1) / nCheckEvery;
             Row("method", "drag", "checked_gestures", nChecked);
@@ -459,16 +464,25 @@ namespace bench
                 const int i = (nRound + k) % nVariants;
                 Gesture(*hosts[static_cast<size_t>(i)], &timed[i], nRound % nCheckEvery == 0 ? &checks[i] : NULL);
             }
+            // The yardsticks each the median of a few of the round's: one sample a round would
+            // carry its own noise into every ratio to it.
             plain.Activate();
-            plainRepaints.Add(FullRepaint(plain.hList));
-            PlaceRealCursor(plain.hList, ptPlain, MOUSEEVENTF_LEFTDOWN);
-            ::SetCapture(plain.hList);
-            Pump();
-            PlaceRealCursor(plain.hList, ptPlain, MOUSEEVENTF_LEFTUP);
-            meter.Begin();
-            ::ReleaseCapture();
-            Pump();
-            plainReleases.Add(meter.End());
+            CCostSample repaints, releases;
+            for (int n = 0; n < nRepaintsEach; ++n)
+                repaints.Add(FullRepaint(plain.hList));
+            plainRepaints.Add(repaints.Medians());
+            for (int n = 0; n < nReleasesEach; ++n)
+            {
+                PlaceRealCursor(plain.hList, ptPlain, MOUSEEVENTF_LEFTDOWN);
+                ::SetCapture(plain.hList);
+                Pump();
+                PlaceRealCursor(plain.hList, ptPlain, MOUSEEVENTF_LEFTUP);
+                meter.Begin();
+                ::ReleaseCapture();
+                Pump();
+                releases.Add(meter.End());
+            }
+            plainReleases.Add(releases.Medians());
             meter.Begin();
             CalibrationLoop();
             calibrationLoop.Add(meter.End());

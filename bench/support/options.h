@@ -6,8 +6,6 @@ namespace bench
 {
     void ReadOptions(int argc, char** argv);
 
-    // The option's value, or nDefault where the run names none (or names it badly). Out of line
-    // and read at run time: GCC 12's link-time optimiser stopped with an internal error on a
-    // section whose round count was a variable it could see the origin of.
+    // The option's value, or nDefault where the run names none (or names it badly).
     int Option(const char* pszName, int nDefault);
 }

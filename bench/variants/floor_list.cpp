@@ -12,8 +12,6 @@ namespace bench
         const int nMarkerRows = 2;
     }
 
-    CFloorList::CFloorList() = default;
-
     void CFloorList::Attach(HWND hWnd)
     {
         m_hWnd = hWnd;

@@ -14,9 +14,6 @@ namespace bench
     class CFloorList
     {
     public:
-        // Out of line: GCC 12's link-time optimiser stops with an internal error in the drag
-        // section when the dialog that holds this builds it inline.
-        CFloorList();
         void Attach(HWND hWnd);
 
     private:

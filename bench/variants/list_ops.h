@@ -1,6 +1,7 @@
-// What the drag list and the naive list do on a drop, the same for both: the item (text and
+// What the drag list and the naive lists do on a drop, the same for all: the item (text and
 // data) moves in front of nTo with redrawing off, the list is repainted once, and the parent is
-// told as the list box tells it of a selection change.
+// told as the list box tells it of a selection change. And which item a point falls on, for the
+// subclassed lists.
 #pragma once
 #include <windows.h>
 

@@ -31,13 +31,7 @@ namespace bench
 
     int CNaiveList::ItemAt(POINT pt, bool* pbInClient) const
     {
-        RECT rc;
-        ::GetClientRect(m_hWnd, &rc);
-        *pbInClient = ::PtInRect(&rc, pt) != FALSE;
-        const LRESULT lResult = ::SendMessageA(m_hWnd, LB_ITEMFROMPOINT, 0, MAKELPARAM(pt.x, pt.y));
-        if (HIWORD(lResult) != 0)
-            return -1;   // outside every item: below the last one, the end position
-        return static_cast<int>(LOWORD(lResult));
+        return ItemAtPoint(m_hWnd, pt, pbInClient);
     }
 
     LRESULT CNaiveList::Handle(UINT nMsg, WPARAM wParam, LPARAM lParam)
