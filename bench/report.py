@@ -257,6 +257,8 @@ class Results:
 # The document -------------------------------------------------------------------------------
 
 VARIANTS = [("control", "control"), ("draglist", "drag list"), ("naive", "naive"), ("onchange", "repaint on change"), ("floor", "floor")]
+# The growth section's lists: the control and the two alternatives it always had.
+GROWTH_VARIANTS = VARIANTS[:3]
 ALTERNATIVES = [("floor", "the floor"), ("onchange", "repaint on change"), ("naive", "naive"), ("draglist", "drag list")]
 # The ratios every run is judged by: (section, subject, metric, label).
 HEADLINES = [
@@ -392,7 +394,7 @@ def write_document(R, plots):
             checks.append(f"{a}: **the scheduler clock was not available in the {', '.join(coarse)} section(s), whose thread figures are GetThreadTimes and coarse**")
     if checks:
         w(f"- Clock check, the thread's scheduler clock against GetThreadTimes over the whole timed drag pass: {'; '.join(checks)}.")
-    w("- Fairness: the variants compared exist side by side (dialogs at places on the screen that do not overlap) and take turns sample by sample, in an order that turns every round (A B C, B C A, C A B, ...), so that a change of the machine's load falls on all of them alike and no variant always follows the same one; the growth section's sizes take turns the same way. The same instruments sit under every variant: a recorder subclassed under the list and one under the dialog that count paint messages and find their state in a table in the process; the scrolling is watched from outside, between the messages the queue delivers and after each move the benchmark sends. No benchmark code runs inside a variant's handling of a gesture.")
+    w("- Fairness: the variants compared exist side by side (dialogs at four places on the screen; where there are more dialogs than places, as in the drag section's five variants and the plain list, each is brought to the front, its list given the focus, before its turn, outside the timing) and take turns sample by sample, in an order that turns every round (A B C, B C A, C A B, ...), so that a change of the machine's load falls on all of them alike and no variant always follows the same one; the growth section's sizes take turns the same way. The same instruments sit under every variant: a recorder subclassed under the list and one under the dialog that count paint messages and find their state in a table in the process; the scrolling is watched from outside, between the messages the queue delivers and after each move the benchmark sends. No benchmark code runs inside a variant's handling of a gesture.")
     late = []
     for a in ARCHS:
         unsettled = sum(R.get(a, "settle", s, "unsettled") or 0 for s in LIST_SECTIONS)
@@ -583,7 +585,7 @@ def write_drag(R, w):
     w("")
     w(f"One gesture: press on row {row_of(frm)}, a first move in the same row {num(dx // 2 + 1 if dx is not None else None)} px to the side, just out of the system's drag rectangle ({num(dx)} px wide) around the press point (the drag starts), then for each of the rows {row_of(frm, 1)} to {row_of(to)} a move onto its top (the drop position changes) and two moves within it (it stays), and the drop on row {row_of(to)}. {num(n)} timed gestures per variant after {num(first(R, 'method', 'drag', 'warm_up_gestures'))} warm-up gestures. List client area {num(cw)}×{num(ch)} px, items {num(ih)} px high, {num(first(R, 'geometry', 'list', 'items'))} items.")
     w("")
-    w("The variants do not divide their work among the operations alike (the drag list answers every move with DL_DRAGGING and hit-tests it, the naive list repaints on every move, the control works only where the drop position changes), so a per-operation ratio compares different things. **A row crossed** (the three moves over one row: onto its top, within it twice) and **the whole gesture** are the same work for all three, and the fair comparison.")
+    w("The variants do not divide their work among the operations alike (the drag list answers every move with DL_DRAGGING and hit-tests it, the naive list repaints on every move, the control works only where the drop position changes), so a per-operation ratio compares different things. **A row crossed** (the three moves over one row: onto its top, within it twice) and **the whole gesture** are the same work for all of them, and the fair comparison.")
     w("")
     w("Total CPU (thread + wineserver + X server) per operation, median (interquartile range), and the control against each alternative: the median over the rounds of the ratios of the same operation in the same round, where the variants took turns gesture by gesture (a move a gesture makes several times counts by the median of its gesture's, since the moves of one gesture share its moment):")
     w("")
@@ -746,7 +748,7 @@ def write_growth(R, w, plots):
     for a in ARCHS:
         for s in sizes:
             cells = []
-            for v, _ in VARIANTS:
+            for v, _ in GROWTH_VARIANTS:
                 cells.append(R.cell(a, "growth_drop", f"{v}.{s}", "total_us"))
                 cells.append(times(growth_ratio(R, a, "drop", f"{v}.{s}", f"{v}.{small}")))
             w(f"| {a} | {s:,} | {' | '.join(cells)} | {times(growth_ratio(R, a, 'drop', f'control.{s}', f'draglist.{s}'))} | {times(growth_ratio(R, a, 'drop', f'control.{s}', f'naive.{s}'))} |")
@@ -757,7 +759,7 @@ def write_growth(R, w, plots):
     growth = []
     big = sizes[-1]
     for a in ARCHS:
-        for v, label in VARIANTS:
+        for v, label in GROWTH_VARIANTS:
             r = growth_ratio(R, a, "drop", f"{v}.{big}", f"{v}.{small}")
             if r is not None:
                 growth.append(f"the {label}'s {times(r)} on {a}")
@@ -773,7 +775,7 @@ def write_growth(R, w, plots):
             moves = (("change_nomove", f"onto row {row_of(frm, 1)} or back onto row {row_of(frm)}: the position changes to one where a drop moves nothing"),
                      ("change_marker", f"onto row {row_of(to)}: the position changes"), ("same", "stays"))
             for k, label in moves:
-                cells = [R.cell(a, "growth_move", f"{v}.{s}", f"{k}.total_us") for v, _ in VARIANTS]
+                cells = [R.cell(a, "growth_move", f"{v}.{s}", f"{k}.total_us") for v, _ in GROWTH_VARIANTS]
                 w(f"| {a} | {s:,} | {label} | {' | '.join(cells)} | {times(growth_ratio(R, a, k, f'control.{s}', f'draglist.{s}'))} | {times(growth_ratio(R, a, k, f'control.{s}', f'naive.{s}'))} |")
     w("")
     w(f"The control's auto-scroll step: during a drag with the pointer just below the list, one WM_TIMER IDT_SCROLL_DOWN sent to the control per step (the real timer's ticks are taken off the queue meanwhile), {num(first(R, 'method', 'growth', 'steps_from_top'))} steps from the top of the list, and again from {num(first(R, 'method', 'growth', 'steps_before_end'))} items before its last page to the end; {num(first(R, 'method', 'growth', 'steps_per_turn'))} steps of one size, then the next size's turn, each drag begun anew on the list's second visible row. Each step takes turns with one step of the plain list box's own one-line scroll (LB_SETTOPINDEX + 1, repainted) in a dialog of the same size. Steps that scroll the list are counted apart from the last steps, which move only the marker because the list is at its end. Total CPU median (interquartile range), n:")
@@ -1116,7 +1118,7 @@ def make_plots(R, docs):
         fig, ax = plt.subplots(figsize=(7.5, 4.8), dpi=100)
         colors = {"control": "tab:blue", "draglist": "tab:red", "naive": "tab:gray"}
         for a in ARCHS:
-            for v, label in VARIANTS:
+            for v, label in GROWTH_VARIANTS:
                 pts = [(s, R.med(a, "growth_drop", f"{v}.{s}", "total_us")) for s in sizes]
                 pts = [(x, y / 1000) for x, y in pts if y]
                 if pts:
