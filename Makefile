@@ -3,7 +3,7 @@
 #   make test   install what is missing, build both targets, the Unicode test build and the
 #               32-bit clang build, run every test under Wine
 #   make bench  run the benchmarks (the long run, about two hours) and rewrite docs/benchmarks.md
-#   make bench-quick  the short run (the drag section, start-up and sizes, about 13 minutes);
+#   make bench-quick  the short run (the drag section, start-up and sizes, 10 to 14 minutes);
 #               its report in build/bench-results-short/ (BENCH_ARGS: more bench/run arguments)
 #   make lint   clang-tidy and cppcheck over the project's sources; fails on a finding
 
