@@ -423,7 +423,6 @@ def write_document(R, plots):
 
 
 CALIBRATION = [("calibration_rounds", "cpu_loop", "wall_us", "a fixed arithmetic loop, wall time"),
-               ("calibration_rounds", "cpu_loop", "cpu_us", "the same loop, the thread's CPU time"),
                ("calibration_rounds", "one_line", "total_us", "GetDC, one 2-px line, ReleaseDC on the plain list, total CPU"),
                ("calibration_rounds", "full_repaint", "total_us", "the plain list's full repaint, total CPU")]
 # Busier than the reference: a calibration piece dearer by more than this even at the low end of
@@ -1021,28 +1020,30 @@ def make_plots(R, docs):
     styles = {"x86": "o-", "x64": "s--"}
     # The headline ratios round by round: a run's drift shows as a slope, a burst of load as a
     # spike; the calibration pieces, each against its own median, below them.
-    drifting = [(h, a) for h in HEADLINES if h[0] == "drag_ratio" for a in ARCHS if R.series[a].get(h[:3])]
+    drifting = [a for a in ARCHS if any(R.series[a].get(h[:3]) for h in HEADLINES)]
     if drifting:
-        fig, axes = plt.subplots(2, 1, figsize=(8.5, 7.5), dpi=100, sharex=True)
-        for (section, subject, metric, label), a in drifting:
-            ys = R.series[a][(section, subject, metric)]
-            axes[0].plot(range(1, len(ys) + 1), ys, styles[a][1:] or "-", linewidth=0.9, label=f"{label[:60]}, {a}")
-        axes[0].set_yscale("log")
-        axes[0].set_ylabel("ratio (log scale)")
-        axes[0].set_title("Headline ratios round by round")
-        axes[0].grid(True, which="both", alpha=0.3)
-        axes[0].legend(fontsize=5.5, ncol=2)
+        fig, axes = plt.subplots(len(drifting) + 1, 1, figsize=(8.5, 3.4 * (len(drifting) + 1)), dpi=100, sharex=True)
+        for ax, a in zip(axes, drifting):
+            for section, subject, metric, label in HEADLINES:
+                ys = R.series[a].get((section, subject, metric))
+                if ys and section == "drag_ratio":
+                    ax.plot(range(1, len(ys) + 1), ys, "-", linewidth=0.9, label=label[:70])
+            ax.set_yscale("log")
+            ax.set_ylabel("ratio (log scale)")
+            ax.set_title(f"Headline ratios round by round, {a}")
+            ax.grid(True, which="both", alpha=0.3)
+            ax.legend(fontsize=6)
         for section, subject, metric, label in CALIBRATION:
             for a in ARCHS:
                 ys = R.series[a].get((section, subject, metric))
                 if ys:
                     mid = sorted(ys)[len(ys) // 2] or 1
-                    axes[1].plot(range(1, len(ys) + 1), [y / mid for y in ys], styles[a][1:] or "-", linewidth=0.9, label=f"{label[:50]}, {a}")
-        axes[1].set_ylabel("÷ the run's median")
-        axes[1].set_xlabel("round")
-        axes[1].set_title("Calibration pieces round by round")
-        axes[1].grid(True, alpha=0.3)
-        axes[1].legend(fontsize=6)
+                    axes[-1].plot(range(1, len(ys) + 1), [y / mid for y in ys], styles[a][1:] or "-", linewidth=0.9, label=f"{label[:60]}, {a}")
+        axes[-1].set_ylabel("÷ the run's median")
+        axes[-1].set_xlabel("round")
+        axes[-1].set_title("Calibration pieces round by round")
+        axes[-1].grid(True, alpha=0.3)
+        axes[-1].legend(fontsize=6)
         fig.tight_layout()
         fig.savefig(os.path.join(docs, "bench-drift.png"))
         plt.close(fig)
