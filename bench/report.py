@@ -497,6 +497,11 @@ def write_headlines(R, w, plots):
     n = first(R, "method", "drag", "timed_rounds") or first(R, "drag", "control", "gesture.count")
     w("## Headline ratios")
     w("")
+    asked, budget = first(R, "method", "drag", "rounds_asked"), first(R, "method", "drag", "budget_s")
+    done = [f"{a} {num(R.get(a, 'method', 'drag', 'timed_rounds'))}" for a in ARCHS if R.get(a, "method", "drag", "timed_rounds") is not None]
+    if asked and any((R.get(a, "method", "drag", "timed_rounds") or asked) < asked for a in ARCHS):
+        w(f"The drag section's rounds stopped at its time budget of {num(budget)} s: {', '.join(done)} rounds of the {num(asked)} asked.")
+        w("")
     w(f"Total CPU (thread + wineserver + X server). Each ratio is the median of the ratios round by round ({num(n)} rounds; start-up: launches), where the two sides were measured in the same round, with its 95 % interval in brackets: the 2.5th and 97.5th percentiles of the medians of 2,000 bootstrap resamples of those per-round ratios. Two runs agree on a ratio when their intervals overlap (bench/compare.py).")
     w("")
     w(f"| ratio | x86 | x64 |")

@@ -407,6 +407,11 @@ namespace bench
         const int nWarmUp = 3;
         // The long run's count; bench/run's short run asks for fewer (rounds=N).
         const int nTimed = Option("rounds", 150);
+        // The short run's time budget for the timed rounds (budget_s=S): past it the rounds stop,
+        // once at least nAtLeast of them are done, so that a machine slow to answer does not
+        // make the short run a long one. The long run has none.
+        const double dBudgetUs = Option("budget_s", 0) * 1e6;
+        const int nAtLeast = nTimed < 30 ? nTimed : 30;
         // A capture costs tens of milliseconds here: every gesture of the warm-up and every
         // this many rounds of the timed ones are checked.
         const int nCheckEvery = 8;
@@ -436,12 +441,10 @@ namespace bench
             Row("method", "drag", "gesture_from", nGestureFrom);
             Row("method", "drag", "gesture_to", nGestureTo);
             Row("method", "drag", "warm_up_gestures", nWarmUp);
-            Row("method", "drag", "timed_rounds", nTimed);
+            Row("method", "drag", "rounds_asked", nTimed);
+            Row("method", "drag", "budget_s", dBudgetUs / 1e6);
             Row("method", "drag", "repaints_a_round", nRepaintsEach);
             Row("method", "drag", "releases_a_round", nReleasesEach);
-            // Every nCheckEvery-th timed gesture is checked, the first included: a whole count.
-            const int nChecked = nWarmUp + (nTimed + nCheckEvery - 1) / nCheckEvery;
-            Row("method", "drag", "checked_gestures", nChecked);
         }
 
         std::map<std::string, OpStats> timed[nVariants];
@@ -456,8 +459,12 @@ namespace bench
         const double dCpuPass0 = ThreadTimesUs();
         const double dClockPass0 = CpuClock().Read();
         const double dWallPass0 = NowUs();
+        int nDone = 0;
         for (int nRound = 0; nRound < nTimed; ++nRound)
         {
+            if (dBudgetUs > 0 && nRound >= nAtLeast && NowUs() - dWallPass0 > dBudgetUs)
+                break;
+            nDone = nRound + 1;
             // A B C D E, B C D E A, ...: no variant always follows the same one.
             for (int k = 0; k < nVariants; ++k)
             {
@@ -500,6 +507,9 @@ namespace bench
             }
             calibrationLine.Add(meter.End());
         }
+        Row("method", "drag", "timed_rounds", nDone);
+        // Every nCheckEvery-th timed gesture is checked, the first included: a whole count.
+        Row("method", "drag", "checked_gestures", nWarmUp + (nDone + nCheckEvery - 1) / nCheckEvery);
         plainRepaints.Rows("drag", "plain", "repaint.");
         plainReleases.Rows("drag", "plain", "capture_release.");
         calibrationLoop.Rows("calibration", "cpu_loop", "");
@@ -542,7 +552,7 @@ namespace bench
             RowRatios("drag_ratio", strName, "drop_beyond_release/plain_repaint", beyond, plainRepaints.Total());
             // A changing move against the same repaint: how far from a repaint each way of
             // drawing the marker is.
-            RowRatios("drag_ratio", strName, "change/plain_repaint", GroupMedians(timed[i]["change"].cost.Total(), static_cast<size_t>(nTimed)),
+            RowRatios("drag_ratio", strName, "change/plain_repaint", GroupMedians(timed[i]["change"].cost.Total(), static_cast<size_t>(nDone)),
                       plainRepaints.Total());
             RowChecks(strName, checks[i]);
         }
@@ -558,8 +568,8 @@ namespace bench
             strPair += VariantName(variants[i]);
             for (const auto& entry : timed[0])
             {
-                RowRatios("drag_ratio", strPair, entry.first, GroupMedians(entry.second.cost.Total(), static_cast<size_t>(nTimed)),
-                          GroupMedians(timed[i][entry.first].cost.Total(), static_cast<size_t>(nTimed)));
+                RowRatios("drag_ratio", strPair, entry.first, GroupMedians(entry.second.cost.Total(), static_cast<size_t>(nDone)),
+                          GroupMedians(timed[i][entry.first].cost.Total(), static_cast<size_t>(nDone)));
             }
         }
     }

@@ -34,7 +34,7 @@ namespace bench
                 continue;
             char* pszEnd = NULL;
             const long lValue = std::strtol(strOption.c_str() + strPrefix.size(), &pszEnd, 10);
-            if (pszEnd != NULL && *pszEnd == '\0' && lValue > 0 && lValue < 1000000)
+            if (pszEnd != NULL && *pszEnd == '\0' && lValue >= 0 && lValue < 1000000)
                 return static_cast<int>(lValue);
             Note("option %s ignored", strOption.c_str());
         }
