@@ -424,10 +424,10 @@ namespace bench
         hosts.reserve(nVariants);
         for (int i = 0; i < nVariants; ++i)
             hosts.emplace_back(new Host(variants[i], 50, i));
-        // The plain list box of the same size, repainted whole once a round: the drop's yardstick
-        // under the load of the same moment. Its capture's release after a real button-up, once a
-        // round too, is what every drag pays the platform at its drop; and the calibration pieces
-        // tell the machine's state round by round. More dialogs than the screen has places for:
+        // The plain list box of the same size, repainted whole a few times a round: the drop's
+        // yardstick under the load of the same moment. Its capture's release after a real
+        // button-up, a few times a round too, is what every drag pays the platform at its drop;
+        // and the calibration pieces tell the machine's state round by round. More dialogs than the screen has places for:
         // each is brought to the front before its turn.
         Host plain(kPlain, 50, nVariants);
         CCostSample plainRepaints, plainReleases, calibrationLoop, calibrationLine;
