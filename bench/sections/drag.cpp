@@ -509,7 +509,8 @@ namespace bench
         }
         Row("method", "drag", "timed_rounds", nDone);
         // Every nCheckEvery-th timed gesture is checked, the first included: a whole count.
-        Row("method", "drag", "checked_gestures", nWarmUp + (nDone + nCheckEvery - 1) / nCheckEvery);
+        const int nChecked = nWarmUp + (nDone + nCheckEvery - 1) / nCheckEvery;
+        Row("method", "drag", "checked_gestures", nChecked);
         plainRepaints.Rows("drag", "plain", "repaint.");
         plainReleases.Rows("drag", "plain", "capture_release.");
         calibrationLoop.Rows("calibration", "cpu_loop", "");
