@@ -389,6 +389,7 @@ protected:
     static std::vector<int> Moved(std::vector<int> order, const std::vector<int>& from, int onto)
     {
         std::vector<int> block;
+        block.reserve(from.size());
         for (int i : from)
             block.push_back(order[static_cast<size_t>(i)]);
         while (onto >= 0 && std::find(from.begin(), from.end(), onto) != from.end())
@@ -415,6 +416,7 @@ protected:
     static std::vector<int> IndexesOf(const std::vector<int>& order, const std::vector<int>& numbers)
     {
         std::vector<int> indexes;
+        indexes.reserve(numbers.size());
         for (int n : numbers)
             indexes.push_back(IndexOf(order, n));
         std::sort(indexes.begin(), indexes.end());
@@ -656,6 +658,7 @@ protected:
         const std::vector<int> expected = bCancel ? before : Moved(before, from, nOnto);
         const bool bMoves = expected != before;
         std::vector<int> numbers;
+        numbers.reserve(from.size());
         for (int i : from)
             numbers.push_back(before[static_cast<size_t>(i)]);
         const int nPressedNumber = before[static_cast<size_t>(nPressed)];
@@ -706,6 +709,7 @@ protected:
         std::vector<int> order = Numbers(hLeft);
         Select(hLeft, from, 3);
         std::vector<int> numbers;
+        numbers.reserve(from.size());
         for (int i : from)
             numbers.push_back(order[static_cast<size_t>(i)]);
         const int nCaretNumber = order[3];
