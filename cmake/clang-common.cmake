@@ -30,3 +30,6 @@ if(MINGW_TRIPLE STREQUAL "i686-w64-mingw32")
 else()
     set(CMAKE_EXE_LINKER_FLAGS_INIT "${CMAKE_EXE_LINKER_FLAGS_INIT} -B${MINGW_GCC_DIR} -L${MINGW_GCC_DIR}")
 endif()
+# MarlowickDragList.dll links the run times statically on either architecture (controls/): it
+# instantiates none of libstdc++'s templates, so the two stack layouts never meet in it.
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-B${MINGW_GCC_DIR} -L${MINGW_GCC_DIR}")

@@ -13,7 +13,7 @@ namespace Dpi
     // DPI of the window's DC.
     UINT ForWindow(HWND hWnd);
 
-    // The rectangle around a press that a move must leave to become a drag (SM_CXDRAG by
+    // How far a move may go from a press, on either side, and stay a click (SM_CXDRAG,
     // SM_CYDRAG) at the window's DPI; the plain metrics at 96 DPI or where the system has no
     // metrics by DPI.
     SIZE DragSize(HWND hWnd);

@@ -391,6 +391,14 @@ BOOL CDragAndDropListBox::StartDrag(UINT nFlags)
         if (!callOut.Holds())
             return FALSE;
     }
+    else if (bWithheld)
+    {
+        // The press the list box never saw would have made the pressed item caret and anchor,
+        // whatever the drag then does; it keeps the selection.
+        ItemTransfer::SetCaretAndAnchor(m_hWnd, m_gesture.PressedItem());
+        if (!callOut.Holds())
+            return FALSE;
+    }
     // The parent's handler of that announcement may have disabled or hidden the list, or taken
     // the capture.
     const HWND hCapture = ::GetCapture();
@@ -499,6 +507,13 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
         else
         {
             nStepNow = m_scroller.Aim(point, rectClient);
+            // The list scrolls from the edge the pointer is beyond: the place is the gap there
+            // before any step, and the marker moves with each step, wherever the pointer left the
+            // list.
+            const int nDirection = m_scroller.Direction();
+            nIndex = nDirection != 0 ? EdgePlace(nDirection, rectClient) : nIndex;
+            if (nDirection != 0 && (nIndex != m_gesture.DropIndex() || !m_gesture.HasPlace()) && !SetDragDropIndex(nIndex))
+                return;
         }
     }
     else
@@ -525,6 +540,22 @@ void CDragAndDropListBox::TrackDropPosition(CPoint point)
     if (!bOutside && (nIndex != m_gesture.DropIndex() || !m_gesture.HasPlace() || bUnasked) && !SetDragDropIndex(nIndex))
         return;
     m_cursor.Show(bInside && m_gesture.IsDropAllowed(GetCount()));
+}
+
+int CDragAndDropListBox::EdgePlace(int nDirection, const CRect& rectClient) const
+{
+    // Above: in front of the top item. Below: in front of the item in the bottom row, whose top
+    // edge is still in view, or the end where the last item ends above it.
+    if (nDirection < 0)
+        return GetTopIndex();
+    const int nCount = GetCount();
+    CRect rectLast;
+    if (nCount == 0 || GetItemRect(nCount - 1, rectLast) == LB_ERR || rectLast.bottom < rectClient.bottom)
+        return -1;
+    // The list box counts a row of a partly shown item as outside: the index is what counts.
+    BOOL bOutside = FALSE;
+    const int nIndex = IndexFromPoint(CPoint(rectClient.left, rectClient.bottom - 1), bOutside);
+    return std::min(std::max(nIndex, 0), nCount - 1);
 }
 
 BOOL CDragAndDropListBox::IsEndTarget(CPoint point, int nIndex, const CRect& rectClient)

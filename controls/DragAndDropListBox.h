@@ -199,6 +199,8 @@ private:
     int PositionUnder(CPoint point);
     // The item under a point, for lists of any length (LB_ITEMFROMPOINT answers in 16 bits).
     int IndexFromPoint(CPoint point, BOOL& bOutside) const;
+    // During auto-scroll in nDirection, the drop place at the edge the list scrolls from.
+    int EdgePlace(int nDirection, const CRect& rectClient) const;
     // With the list scrolled to its end, whether the point on item nIndex names the end position.
     BOOL IsEndTarget(CPoint point, int nIndex, const CRect& rectClient);
 
@@ -210,6 +212,8 @@ private:
     // The keyboard's give: the selected items to the partner on that side (-1 left, +1 right).
     // FALSE: there is none, or nothing is selected.
     BOOL GiveSelectedItems(int nSide);
+    // Where the keyboard's give puts items in a partner: behind its selection, or at its end.
+    static int PlaceBehindSelection(const CListBox& list);
     // The selected items become a keyboard move's gesture; FALSE if none is selected.
     BOOL StartKeyMove();
     // After the questions of a keyboard move: the same gesture, and the selection still holds

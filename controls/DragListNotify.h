@@ -57,7 +57,8 @@
 // In a list of several selections a drag carries every selected item, in list order; piItems
 // and pdwItemData then list them all (cItems of each, valid while the notification is handled).
 // For one item they point to iItem and dwItemData.
-struct NMDRAGLISTBOX
+// Tagged, so that a C program names it as a C++ one does (MarlowickDragList.h).
+typedef struct tagNMDRAGLISTBOX
 {
     NMHDR hdr;                      // the list that notifies: its window, its id, the code
     HWND hwndSource;                // the list the items come from
@@ -71,5 +72,4 @@ struct NMDRAGLISTBOX
                                     // new index of the first of them
     UINT uFlags;                    // DDLF_*
     UINT uReason;                   // DDLN_DRAGCANCELLED: DDLR_*
-};
-typedef NMDRAGLISTBOX* LPNMDRAGLISTBOX;
+} NMDRAGLISTBOX, *LPNMDRAGLISTBOX;

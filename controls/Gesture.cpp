@@ -148,8 +148,8 @@ void CGesture::SetDropAnswer(BOOL bAllowed)
 
 BOOL CGesture::IsBeyondDragRect(CPoint point, SIZE sizeDrag) const
 {
-    // The rectangle DragDetect uses, centred on the press point.
-    return std::abs(point.x - m_ptPress.x) > sizeDrag.cx / 2 || std::abs(point.y - m_ptPress.y) > sizeDrag.cy / 2;
+    // The rectangle DragDetect uses: the drag metrics on either side of the press point.
+    return std::abs(point.x - m_ptPress.x) > sizeDrag.cx || std::abs(point.y - m_ptPress.y) > sizeDrag.cy;
 }
 
 CGesture::EEditResult CGesture::FollowEdit(UINT message, WPARAM wParam, LPARAM lParam, LRESULT lResult, int nCount)

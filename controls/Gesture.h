@@ -61,7 +61,8 @@ public:
     void Press(int nIndex, CPoint ptPress, BOOL bWithheld, BOOL bDoubleClick);
     BOOL IsWithheldDoubleClick() const { return m_state == statePressWithheld && m_bDoubleClick; }
     CPoint PressPoint() const { return m_ptPress; }
-    // Whether a point has left the system's drag rectangle (sizeDrag, centred on the press point).
+    // Whether a point has left the system's drag rectangle: sizeDrag on either side of the press
+    // point, as DragDetect has it (a move of up to SM_CXDRAG pixels stays a click).
     BOOL IsBeyondDragRect(CPoint point, SIZE sizeDrag) const;
     // The items the gesture carries, ascending, the pressed one among them, their data read from
     // `list`. FALSE, with the block as it was, if there is no memory for it.

@@ -80,7 +80,15 @@ void SelectBlock(HWND hWnd, int nFirst, int nCount, int nCaret)
     ::SendMessage(hWnd, LB_SETSEL, FALSE, -1);
     for (int i = 0; i < nCount; ++i)
         ::SendMessage(hWnd, LB_SETSEL, TRUE, nFirst + i);
-    ::SendMessage(hWnd, LB_SETCARETINDEX, static_cast<WPARAM>(nCaret), FALSE);
+    // Each LB_SETSEL moves the anchor to its item: it goes back to the caret's, where a press
+    // puts both, so that Shift+click and Shift+arrow extend from the item the user holds.
+    SetCaretAndAnchor(hWnd, nCaret);
+}
+
+void SetCaretAndAnchor(HWND hWnd, int nIndex)
+{
+    ::SendMessage(hWnd, LB_SETCARETINDEX, static_cast<WPARAM>(nIndex), FALSE);
+    ::SendMessage(hWnd, LB_SETANCHORINDEX, static_cast<WPARAM>(nIndex), 0);
 }
 
 namespace

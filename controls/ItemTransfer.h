@@ -35,9 +35,12 @@ namespace ItemTransfer
     // Whether the list lets several items be selected (made with LBS_MULTIPLESEL or
     // LBS_EXTENDEDSEL).
     BOOL IsMultipleSelection(HWND hWnd);
-    // Selects nCount items from nFirst on, and only them, the caret on nCaret; in a list of one
-    // selection, selects nFirst.
+    // Selects nCount items from nFirst on, and only them, the caret and the anchor on nCaret; in
+    // a list of one selection, selects nFirst.
     void SelectBlock(HWND hWnd, int nFirst, int nCount, int nCaret);
+    // In a list of several selections, the caret and the anchor on item nIndex, as a press on it
+    // puts them.
+    void SetCaretAndAnchor(HWND hWnd, int nIndex);
 
     // Moves the nCount items at pnFrom (ascending) of the list, in their order, in front of item
     // nTo (-1: to the end), with the gaps between them closed; they are selected, the caret on

@@ -79,6 +79,23 @@ namespace
     }
 }
 
+int CDragAndDropListBox::PlaceBehindSelection(const CListBox& list)
+{
+    int nLast = LB_ERR;
+    if (!ItemTransfer::IsMultipleSelection(list.m_hWnd))
+    {
+        nLast = list.GetCurSel();
+    }
+    else
+    {
+        CFixedArray<int> selected;
+        const int nSelected = list.GetSelCount();
+        if (nSelected > 0 && selected.SetSize(nSelected) && list.GetSelItems(nSelected, selected.GetData()) == nSelected)
+            nLast = selected[nSelected - 1];
+    }
+    return nLast != LB_ERR && nLast + 1 < list.GetCount() ? nLast + 1 : -1;
+}
+
 BOOL CDragAndDropListBox::StartKeyMove()
 {
     CFixedArray<int> block;
@@ -168,11 +185,10 @@ BOOL CDragAndDropListBox::GiveSelectedItems(int nSide)
         return FALSE;
     LetSystemSeeKey();
     const CPartnerHandle target = m_partners.HandleOf(*pPartner);
-    // In front of the partner's selection (its caret in a list of several), or at its end.
-    const CListBox& targetList = pPartner->PartnerList();
-    const int nTo = ItemTransfer::IsMultipleSelection(targetList.m_hWnd)
-                        ? (targetList.GetSelCount() > 0 ? targetList.GetCaretIndex() : -1)
-                        : targetList.GetCurSel();
+    // Behind the partner's selection (its last selected item in a list of several), or at its
+    // end: the partner selects what it takes, so that items carried one after another keep
+    // their order there.
+    const int nTo = PlaceBehindSelection(pPartner->PartnerList());
     CGesture::CCopy asked;
     m_gesture.CopyItems(*this, asked);
     CGestureCallOut callOut(*this);

@@ -39,6 +39,13 @@ protected:
         ASSERT_EQ(dlg.m_wndList.DropIndex(), nOnto);
     }
 
+    // The item in the list's bottom row: where a drag's place stands while the list scrolls down.
+    int BottomRowItem() const
+    {
+        const LRESULT lResult = ::SendMessageA(hList, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, Height() - 1));
+        return TopIndex() + static_cast<short>(LOWORD(lResult) - TopIndex());
+    }
+
     // A move with the button held, without pumping: no tick can come in between.
     void MoveNoPump(POINT pt) { SendMouse(hList, WM_MOUSEMOVE, MK_LBUTTON, pt); }
 
@@ -92,9 +99,13 @@ TEST_P(BandTable, PeriodAndImmediateStep)
     MoveNoPump(pt);
 
     EXPECT_EQ(dlg.m_wndList.ScrollInterval(), c.nPeriod);
-    // One step at once in the scrolling direction, none otherwise: marker and list together.
+    // One step at once in the scrolling direction, none otherwise. Scrolling, the place stands at
+    // the edge the list scrolls from, in the gap the pointer points to, and went with the step.
     EXPECT_EQ(TopIndex(), nTop + c.nSide * (c.nPeriod != 0));
-    EXPECT_EQ(dlg.m_wndList.DropIndex(), nDrop + c.nSide * (c.nPeriod != 0));
+    if (c.nPeriod == 0)
+        EXPECT_EQ(dlg.m_wndList.DropIndex(), nDrop);
+    else
+        EXPECT_EQ(dlg.m_wndList.DropIndex(), c.nSide > 0 ? BottomRowItem() : TopIndex());
     EndDrag();
 }
 
@@ -183,7 +194,7 @@ TEST_F(AutoScrollFixture, SameBandTakesNoExtraStepANewBandStepsAtOnceOnceItsPeri
     MoveNoPump(Below(1));
     EXPECT_EQ(TopIndex(), nTopBefore17 + 2);
     EXPECT_EQ(dlg.m_wndList.ScrollInterval(), 125);
-    EXPECT_EQ(dlg.m_wndList.DropIndex(), 24 + TopIndex() - nTop);
+    EXPECT_EQ(dlg.m_wndList.DropIndex(), BottomRowItem());
     EndDrag();
 }
 
@@ -260,7 +271,7 @@ TEST_F(AutoScrollFixture, TicksKeepSteppingWhileThePointerStays)
     EXPECT_LE(nSteps, 1 + 600 / 50 + 1);
     // Only the control scrolls the list: one step per tick, besides the immediate one.
     EXPECT_EQ(nSteps, 1 + Ticks());
-    EXPECT_EQ(dlg.m_wndList.DropIndex(), 14 + nSteps);
+    EXPECT_EQ(dlg.m_wndList.DropIndex(), BottomRowItem());
     // The list box's own tracking never saw the pointer: it would scroll on a timer of its own.
     EXPECT_EQ(dlg.recorder.Count(WM_MOUSEMOVE), 0);
     EXPECT_EQ(CurSel(), 12);

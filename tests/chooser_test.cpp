@@ -640,11 +640,11 @@ TEST_F(ChooserFixture, AltRightAndAltLeftMoveTheSelectedItemToThePartnerOnThatSi
     ASSERT_EQ(::GetFocus(), hAvailable);
     Reset();
 
-    // The right list lies to the right: A4 goes in front of its selection, B2.
+    // The right list lies to the right: A4 goes behind its selection, B2.
     RealKey(VK_RIGHT, true);
-    EXPECT_EQ(ReadTexts(hShown), (std::vector<tstring>{ _T("B1"), _T("A4"), _T("B2"), _T("B3"), _T("B4") }));
+    EXPECT_EQ(ReadTexts(hShown), (std::vector<tstring>{ _T("B1"), _T("B2"), _T("A4"), _T("B3"), _T("B4") }));
     EXPECT_EQ(ReadTexts(hAvailable), (std::vector<tstring>{ _T("A1"), _T("A2"), _T("A3"), _T("A5") }));
-    EXPECT_EQ(CurSel(hShown), 1);
+    EXPECT_EQ(CurSel(hShown), 2);
     EXPECT_EQ(SelChangesFrom(), (std::vector<int>{ IDC_SHOWN_LIST, IDC_AVAILABLE_LIST }));
     EXPECT_EQ(std::count(g_reordered.begin(), g_reordered.end(), hShown), 1);
     EXPECT_EQ(std::count(g_reordered.begin(), g_reordered.end(), hAvailable), 1);
@@ -864,7 +864,7 @@ TEST(ChooserSample, NameStaysShownAndTheDialogKnowsTheShownOrder)
     const auto drag = [&](HWND hFrom, int nFrom, HWND hOnto, int nOnto) {
         POINT pt = PointInItem(hFrom, nFrom);
         send(hFrom, WM_LBUTTONDOWN, MK_LBUTTON, pt);
-        pt.x += ::GetSystemMetrics(SM_CXDRAG);
+        pt.x += ::GetSystemMetrics(SM_CXDRAG) + 1;
         send(hFrom, WM_MOUSEMOVE, MK_LBUTTON, pt);
         POINT ptOnto = PointInItem(hOnto, nOnto);
         ::MapWindowPoints(hOnto, hFrom, &ptOnto, 1);
@@ -925,8 +925,8 @@ TEST(ChooserSample, NameStaysShownAndTheDialogKnowsTheShownOrder)
 // Keyboard transfers one after another, and no menu mode behind them
 
 // Each Alt+Right leaves the next item selected in the list it came from: three carry three
-// items across, one after another, in the order they stood. Each goes in front of the partner's
-// selection, the item carried before it.
+// items across, one after another, in the order they stood. Each goes behind the partner's
+// selection, the item carried before it, so that they keep that order there.
 TEST_F(ChooserFixture, RepeatedAltRightCarriesTheItemsOneAfterAnother)
 {
     Fill(5, 2);
@@ -940,7 +940,7 @@ TEST_F(ChooserFixture, RepeatedAltRightCarriesTheItemsOneAfterAnother)
     const tstring carried[] = { _T("A2"), _T("A3"), _T("A4") };
     std::vector<tstring> available = ReadTexts(hAvailable);
     std::vector<tstring> shown = ReadTexts(hShown);
-    int nInFront = -1;   // the partner's selection: none, the end, at first
+    int nBehind = -1;   // the partner's selection: none at first, so the first goes to the end
     for (const tstring& item : carried)
     {
         SCOPED_TRACE(item);
@@ -949,9 +949,9 @@ TEST_F(ChooserFixture, RepeatedAltRightCarriesTheItemsOneAfterAnother)
         Reset();
         RealKey(VK_RIGHT, true);
         available.erase(available.begin() + 1);
-        const int nAt = nInFront == -1 ? static_cast<int>(shown.size()) : nInFront;
+        const int nAt = nBehind == -1 ? static_cast<int>(shown.size()) : nBehind + 1;
         shown.insert(shown.begin() + nAt, item);
-        nInFront = nAt;
+        nBehind = nAt;
         EXPECT_EQ(ReadTexts(hAvailable), available);
         EXPECT_EQ(ReadTexts(hShown), shown);
         EXPECT_EQ(CurSel(hShown), nAt);
@@ -1029,7 +1029,8 @@ TEST(ChooserSample, AltLeftAndRightLeaveNoMenuMode)
         RealKey(VK_LEFT, true, release);
         EXPECT_EQ(Count(hAvailable), nAvailable);
         EXPECT_EQ(menuModes(), 0);
-        ::SendMessageA(hShown, LB_SETCURSEL, 0, 0);
+        // The sample's lists take several selections: a plain Down goes on from the caret.
+        ::SendMessageA(hShown, LB_SETCARETINDEX, 0, 0);
         RealKey(VK_DOWN, false);
         EXPECT_EQ(CurSel(hShown), 1) << "a plain Down after Alt+Left did nothing";
         EXPECT_EQ(menuModes(), 0);

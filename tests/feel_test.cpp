@@ -192,8 +192,8 @@ struct ShakeCase
     const char* name;
     int nFrom;       // the pressed item
     int nPressY;     // where in it, from its top edge (negative: from its bottom edge)
-    int nDX;         // the shake, in halves of the drag rectangle's width (2: its edge) ...
-    int nDY;         // ... and of its height
+    int nDX;         // the shake, in halves of the drag rectangle's reach from the press, SM_CXDRAG
+    int nDY;         // on either side (2: its edge) ... and of SM_CYDRAG
     int nExtra;      // plus this many pixels, in the direction of the larger shake
     bool bDrags;     // the shake leaves the rectangle
 };
@@ -205,13 +205,13 @@ class Shake : public RealInputFixture, public ::testing::WithParamInterface<Shak
 TEST_P(Shake, InsideTheDragRectangleAClickStaysAClick)
 {
     const ShakeCase& c = GetParam();
-    const int nHalfX = DragMetricAtSessionDpi(SM_CXDRAG) / 2;
-    const int nHalfY = DragMetricAtSessionDpi(SM_CYDRAG) / 2;
+    const int nReachX = DragMetricAtSessionDpi(SM_CXDRAG);
+    const int nReachY = DragMetricAtSessionDpi(SM_CYDRAG);
     const RECT rectItem = ItemRect(hList, c.nFrom);
     POINT ptPress = { rectItem.left + 20, c.nPressY >= 0 ? rectItem.top + c.nPressY : rectItem.bottom + c.nPressY };
     POINT ptShake = ptPress;
-    ptShake.x += c.nDX * nHalfX / 2 + (std::abs(c.nDX) >= std::abs(c.nDY) ? (c.nDX > 0 ? c.nExtra : -c.nExtra) : 0);
-    ptShake.y += c.nDY * nHalfY / 2 + (std::abs(c.nDY) > std::abs(c.nDX) ? (c.nDY > 0 ? c.nExtra : -c.nExtra) : 0);
+    ptShake.x += c.nDX * nReachX / 2 + (std::abs(c.nDX) >= std::abs(c.nDY) ? (c.nDX > 0 ? c.nExtra : -c.nExtra) : 0);
+    ptShake.y += c.nDY * nReachY / 2 + (std::abs(c.nDY) > std::abs(c.nDX) ? (c.nDY > 0 ? c.nExtra : -c.nExtra) : 0);
 
     PointerTo(ptPress);
     LeftDown();
@@ -582,14 +582,16 @@ TEST_F(ScrollRateFixture, FarBandsStepSeveralItemsATickAndNeverOutrunTheirRate)
         EXPECT_GT(nSteps, 2 * Ticks()) << nSteps << " steps in " << Ticks() << " ticks";
         // ... never more than the rate allows over the time that passed, the first step aside.
         EXPECT_LE(nSteps, 1 + static_cast<int>(static_cast<DWORD>(nRate) * (dwElapsed + 20) / 1000));
-        // Marker and list together: the marker stays as far below the top as it was, until a slow
-        // machine's longer pumping has taken the list to its end, where the marker walks on alone.
+        // Marker and list together: the marker stands in the bottom row, the edge the list scrolls
+        // from, until a slow machine's longer pumping has taken the list to its end, where the
+        // marker walks on alone.
         const int nCount = static_cast<int>(::SendMessageA(hList, LB_GETCOUNT, 0, 0));
+        const int nRows = (Client().bottom + ItemHeight() - 1) / ItemHeight();
         const int nLastTop = nCount - Client().bottom / ItemHeight();
         if (nSteps < nLastTop)
-            EXPECT_EQ(dlg.m_wndList.DropIndex(), 3 + nSteps);
+            EXPECT_EQ(dlg.m_wndList.DropIndex(), nSteps + nRows - 1);
         else
-            EXPECT_TRUE(dlg.m_wndList.DropIndex() == -1 || dlg.m_wndList.DropIndex() >= 3 + nSteps);
+            EXPECT_TRUE(dlg.m_wndList.DropIndex() == -1 || dlg.m_wndList.DropIndex() >= nSteps + nRows - 1);
         Up(POINT{ Client().right + 40, 10 });
     }
 }

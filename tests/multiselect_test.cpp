@@ -121,7 +121,7 @@ protected:
         POINT pt = PointInItem(hFrom, nFrom);
         PointerTo(hFrom, pt);
         RealButton(MOUSEEVENTF_LEFTDOWN, 20);
-        pt.x += ::GetSystemMetrics(SM_CXDRAG);
+        pt.x += ::GetSystemMetrics(SM_CXDRAG) + 1;
         RealPointerTo(hFrom, pt, 20);
         POINT ptOnto = { 20, 0 };
         if (nOnto >= 0)

@@ -85,7 +85,7 @@ protected:
         POINT pt = PointInItem(hFrom, nFrom);
         RealPointerTo(hFrom, pt, 30);
         RealButton(MOUSEEVENTF_LEFTDOWN, 30);
-        pt.x += ::GetSystemMetrics(SM_CXDRAG);
+        pt.x += ::GetSystemMetrics(SM_CXDRAG) + 1;
         RealPointerTo(hFrom, pt, 30);
         RealPointerTo(hOnto, PointInItem(hOnto, nOnto), 30);
         RealPointerTo(hOnto, PointInItem(hOnto, nOnto), 50);
@@ -339,7 +339,7 @@ TEST_F(NotifyFixture, ARefusedPlaceShowsNoMarkerTheUnavailablePointerAndCancels)
     POINT pt = PointInItem(hAvailable, 1);
     RealPointerTo(hAvailable, pt, 30);
     RealButton(MOUSEEVENTF_LEFTDOWN, 30);
-    pt.x += ::GetSystemMetrics(SM_CXDRAG);
+    pt.x += ::GetSystemMetrics(SM_CXDRAG) + 1;
     RealPointerTo(hAvailable, pt, 30);
     // Over item 4: a marker, the arrow.
     RealPointerTo(hAvailable, PointInItem(hAvailable, 4), 50);
@@ -558,7 +558,7 @@ TEST(NotifyDerived, ADerivedListKeepsItsFirstItemFirstWithoutItsParent)
     auto drag = [&](int nFrom, int nOnto) {
         POINT pt = PointInItem(hList, nFrom);
         SendMouse(hList, WM_LBUTTONDOWN, MK_LBUTTON, pt);
-        pt.x += ::GetSystemMetrics(SM_CXDRAG);
+        pt.x += ::GetSystemMetrics(SM_CXDRAG) + 1;
         SendMouse(hList, WM_MOUSEMOVE, MK_LBUTTON, pt);
         SendMouse(hList, WM_MOUSEMOVE, MK_LBUTTON, PointInItem(hList, nOnto));
         SendMouse(hList, WM_LBUTTONUP, 0, PointInItem(hList, nOnto));

@@ -157,7 +157,7 @@ namespace bench
     POINT Host::Start(int nIndex) const
     {
         POINT pt = Mid(nIndex);
-        pt.x += ::GetSystemMetrics(SM_CXDRAG) / 2 + 1;
+        pt.x += ::GetSystemMetrics(SM_CXDRAG) + 1;
         return pt;
     }
 

@@ -398,7 +398,7 @@ TEST_F(PartnerSequence, BothListsLookAsTheyPaintThemselvesAfterTheLastItemWentOv
             POINT pt = PointInItem(hLeft, nLast);
             SendMouse(hLeft, WM_LBUTTONDOWN, MK_LBUTTON, pt);
             PumpMessages();
-            pt.x += ::GetSystemMetrics(SM_CXDRAG);
+            pt.x += ::GetSystemMetrics(SM_CXDRAG) + 1;
             SendMouse(hLeft, WM_MOUSEMOVE, MK_LBUTTON, pt);
             PumpMessages();
             POINT ptOver = PointInItem(hRight, 0);

@@ -399,12 +399,14 @@ namespace hostile
                 if (Multi(nX) && nT != -1 && bSide && before.abGave[nX] && before.abTook[nT] &&
                     !before.selected[nX].empty() && !bFailed && !bKeyRefused)
                 {
-                    // Every selected item goes, in front of the partner's caret if it selects any.
+                    // Every selected item goes, behind the partner's selection if it has one.
                     const std::vector<int> block = IdsAt(predicted[nX], before.selected[nX]);
                     for (int nId : block)
                         predicted[nX].erase(std::find(predicted[nX].begin(), predicted[nX].end(), nId));
-                    const int nAt = !Multi(nT) ? (before.anSel[nT] == LB_ERR ? static_cast<int>(predicted[nT].size()) : before.anSel[nT])
-                                    : before.selected[nT].empty() ? static_cast<int>(predicted[nT].size()) : before.anCaret[nT];
+                    const int nAt = !Multi(nT) ? (before.anSel[nT] == LB_ERR ? static_cast<int>(predicted[nT].size()) : before.anSel[nT] + 1)
+                                    : before.selected[nT].empty()
+                                        ? static_cast<int>(predicted[nT].size())
+                                        : *std::max_element(before.selected[nT].begin(), before.selected[nT].end()) + 1;
                     predicted[nT].insert(predicted[nT].begin() + std::min(nAt, static_cast<int>(predicted[nT].size())),
                                          block.begin(), block.end());
                     ++stats.nKeyTransfers;
@@ -419,8 +421,10 @@ namespace hostile
                 {
                     const int nItem = predicted[nX][static_cast<size_t>(nFrom)];
                     predicted[nX].erase(predicted[nX].begin() + nFrom);
-                    const int nAt = before.anSel[nT] == LB_ERR ? static_cast<int>(predicted[nT].size()) : before.anSel[nT];
-                    predicted[nT].insert(predicted[nT].begin() + std::min(nAt, static_cast<int>(predicted[nT].size())), nItem);
+                    // Behind the partner's selection, or at its end.
+                    const int nAt = std::min(before.anSel[nT] == LB_ERR ? static_cast<int>(predicted[nT].size()) : before.anSel[nT] + 1,
+                                             static_cast<int>(predicted[nT].size()));
+                    predicted[nT].insert(predicted[nT].begin() + nAt, nItem);
                     ++stats.nKeyTransfers;
                     if (!bActed && !bRefilled[nT] && Sel(nT) != nAt)
                         why << "after Alt+" << KeyName(e.wParam) << " the " << ListName(nT) << " selects " << Sel(nT)

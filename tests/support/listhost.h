@@ -108,11 +108,11 @@ protected:
     }
 
     POINT OnItem(int nIndex) const { return testing_support::PointInItem(hList, nIndex); }
-    // Beside pt by the width of the system's drag rectangle: out of the rectangle around a
+    // Beside pt by one pixel more than the system's drag metric: out of the rectangle around a
     // press at pt, so a move there with the button held starts the drag.
     static POINT PastDragThreshold(POINT pt)
     {
-        pt.x += ::GetSystemMetrics(SM_CXDRAG);
+        pt.x += ::GetSystemMetrics(SM_CXDRAG) + 1;
         return pt;
     }
     RECT Client() const

@@ -87,7 +87,7 @@ namespace testing_support
     {
         POINT pt = PointInItem(hList, nIndex);
         SendMouseAt(hList, WM_LBUTTONDOWN, MK_LBUTTON, hList, pt);
-        pt.x += ::GetSystemMetrics(SM_CXDRAG);
+        pt.x += ::GetSystemMetrics(SM_CXDRAG) + 1;
         SendMouseAt(hList, WM_MOUSEMOVE, MK_LBUTTON, hList, pt);
     }
 

@@ -1,0 +1,21 @@
+# A consumer's own toolchain file for Debian's clang 14 and mingw-w64 (nothing of Marlowick's):
+# 32-bit Windows. clang takes the C++ headers and libraries of the cross GCC, which it does not
+# find by itself in Debian's folder "12-win32".
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(triple i686-w64-mingw32)
+set(gcc_dir /usr/lib/gcc/${triple}/12-win32)
+set(CMAKE_C_COMPILER clang)
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_C_COMPILER_TARGET ${triple})
+set(CMAKE_CXX_COMPILER_TARGET ${triple})
+set(CMAKE_RC_COMPILER ${triple}-windres)
+set(CMAKE_AR /usr/bin/${triple}-ar CACHE FILEPATH "")
+set(CMAKE_RANLIB /usr/bin/${triple}-ranlib CACHE FILEPATH "")
+set(CMAKE_CXX_FLAGS_INIT "-isystem ${gcc_dir}/include/c++ -isystem ${gcc_dir}/include/c++/${triple} -isystem ${gcc_dir}/include/c++/backward")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-B${gcc_dir} -L${gcc_dir}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-B${gcc_dir} -L${gcc_dir}")
+set(CMAKE_FIND_ROOT_PATH /usr/${triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
