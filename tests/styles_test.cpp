@@ -354,6 +354,14 @@ protected:
     static int Caret(HWND hList) { return static_cast<int>(::SendMessage(hList, LB_GETCARETINDEX, 0, 0)); }
     static int Anchor(HWND hList) { return static_cast<int>(::SendMessage(hList, LB_GETANCHORINDEX, 0, 0)); }
     static int Top(HWND hList) { return static_cast<int>(::SendMessage(hList, LB_GETTOPINDEX, 0, 0)); }
+    // The item in the list's bottom row, partly shown or not.
+    static int BottomRowItem(HWND hList)
+    {
+        RECT rect;
+        ::GetClientRect(hList, &rect);
+        const LRESULT lResult = ::SendMessage(hList, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, rect.bottom - 1));
+        return static_cast<int>(LOWORD(lResult));
+    }
     // The selected items, ascending, in a list of one selection or several.
     static std::vector<int> Selected(HWND hList)
     {
@@ -797,7 +805,17 @@ protected:
         ::GetClientRect(hLeft, &rect);
         MoveTo(hLeft, POINT{ 30, rect.bottom + 1 });
         EXPECT_NE(dlg.m_wndLeft.ScrollInterval(), 0) << "no scroll timer below the list";
-        EXPECT_TRUE(PumpUntil([&] { return Top(hLeft) >= 4; }, 5000)) << "the list did not scroll";
+        // Scrolling down, the place stands in the bottom row's gap, the marker there dotted (a
+        // release would cancel), and both go with every step.
+        for (const int nTop : { 2, 4 })
+        {
+            EXPECT_TRUE(PumpUntil([&] { return Top(hLeft) >= nTop; }, 5000)) << "the list did not scroll";
+            EXPECT_EQ(dlg.m_wndLeft.DropIndex(), BottomRowItem(hLeft)) << "top " << Top(hLeft);
+            EXPECT_EQ(DifferencesFromFreshPaint(hLeft, dlg.m_wndLeft, dlg.leftRecorder, ::GetSysColor(COLOR_WINDOWTEXT),
+                                                MarkerForm::Dotted),
+                      "")
+                << "top " << Top(hLeft);
+        }
         const int nOnto = Top(hLeft) + 3;
         POINT pt = PointInItem(hLeft, nOnto);
         pt.y = ItemRect(hLeft, nOnto).top + 2;
