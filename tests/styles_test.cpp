@@ -893,12 +893,38 @@ INSTANTIATE_TEST_SUITE_P(Styles, StyleByGesture, ::testing::ValuesIn(EveryStyleB
     });
 
 // ---------------------------------------------------------------------------------------------
-// A block pressed and let go, and a plain Down after it
+// The owner's own edits: a deletion frees, with the control attached
 
-class SeveralStyles : public StylesFixture, public ::testing::WithParamInterface<StyleCase>
+class EveryStyle : public StylesFixture, public ::testing::WithParamInterface<StyleCase>
 {
 protected:
     void SetUp() override { Open(GetParam().dwStyle); }
+};
+
+// The standard the gestures are held to: the lists as filled, and a deletion the owner makes
+// itself, which frees the item's object (the control tells its own moves apart by the data).
+TEST_P(EveryStyle, TheOwnersDeletionFreesItsObject)
+{
+    ExpectAtRest();
+    const int nFreed = dlg.nFreed;
+    ::SendMessage(hLeft, LB_DELETESTRING, 4, 0);
+    PumpMessages();
+    EXPECT_EQ(dlg.nFreed, nFreed + 1);
+    EXPECT_EQ(dlg.live.size(), static_cast<size_t>(kLeftItems + kRightItems - 1));
+    std::vector<int> expected = Range(1, kLeftItems);
+    expected.erase(expected.begin() + 4);
+    EXPECT_EQ(Numbers(hLeft), expected);
+    EXPECT_EQ(dlg.badFrees, std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, EveryStyle, ::testing::ValuesIn(kStyles),
+    [](const ::testing::TestParamInfo<StyleCase>& p) { return std::string(p.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// A block pressed and let go, and a plain Down after it
+
+class SeveralStyles : public EveryStyle
+{
 };
 
 // The press makes the pressed item the caret and the anchor, as the list box's own press does: a
