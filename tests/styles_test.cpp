@@ -572,6 +572,7 @@ enum class Gesture
     BlockCancelled,  // items 2, 4, 6 pressed on 4, over item 9, then Esc
     Keys,            // Alt+Down twice and Alt+Up on item 3 (a block of 2, 3, 5 in lists of several)
     Partner,         // item 2 dragged onto item 1 of the partner
+    PartnerBlock,    // items 1, 4, 9 pressed on 4, dragged onto item 2 of the partner
     PartnerKeys,     // Alt+Right on item 0, twice, the partner's selection on its item 1
     AutoScroll       // item 2 held below the list until it scrolled, then dropped in view
 };
@@ -596,6 +597,7 @@ static const char* GestureName(Gesture gesture)
     case Gesture::BlockCancelled: return "BlockCancelled";
     case Gesture::Keys: return "Keys";
     case Gesture::Partner: return "Partner";
+    case Gesture::PartnerBlock: return "PartnerBlock";
     case Gesture::PartnerKeys: return "PartnerKeys";
     case Gesture::AutoScroll: return "AutoScroll";
     }
@@ -605,14 +607,14 @@ static const char* GestureName(Gesture gesture)
 static bool IsBlockGesture(Gesture gesture)
 {
     return gesture == Gesture::Block || gesture == Gesture::BlockUp || gesture == Gesture::BlockInPlace ||
-           gesture == Gesture::BlockCancelled;
+           gesture == Gesture::BlockCancelled || gesture == Gesture::PartnerBlock;
 }
 
 static std::vector<StyleGesture> EveryStyleByEveryGesture()
 {
     const Gesture kGestures[] = { Gesture::DragDown, Gesture::DragUp, Gesture::DragToEnd, Gesture::Cancelled,
                                   Gesture::Block, Gesture::BlockUp, Gesture::BlockInPlace, Gesture::BlockCancelled,
-                                  Gesture::Keys, Gesture::Partner, Gesture::PartnerKeys, Gesture::AutoScroll };
+                                  Gesture::Keys, Gesture::Partner, Gesture::PartnerBlock, Gesture::PartnerKeys, Gesture::AutoScroll };
     std::vector<StyleGesture> cases;
     for (const StyleCase& style : kStyles)
     {
@@ -742,26 +744,37 @@ protected:
         }
     }
 
-    void Partner()
+    // The items at `from`, pressed on nPressed, dragged onto item nOnto of the partner.
+    void Partner(const std::vector<int>& from, int nPressed, int nOnto)
     {
         const std::vector<int> left = Numbers(hLeft);
+        if (from.size() > 1)
+            Select(hLeft, from, from.front());
         dlg.events.clear();
-        Drag(2, hRight, 1);
+        Drag(nPressed, hRight, nOnto);
         std::vector<int> expectedLeft = left;
-        expectedLeft.erase(expectedLeft.begin() + 2);
+        std::vector<int> numbers;
+        numbers.reserve(from.size());
+        for (auto it = from.rbegin(); it != from.rend(); ++it)
+        {
+            numbers.insert(numbers.begin(), left[static_cast<size_t>(*it)]);
+            expectedLeft.erase(expectedLeft.begin() + *it);
+        }
         std::vector<int> expectedRight = Range(101, kRightItems);
-        expectedRight.insert(expectedRight.begin() + 1, left[2]);
+        expectedRight.insert(expectedRight.begin() + nOnto, numbers.begin(), numbers.end());
         EXPECT_EQ(Numbers(hLeft), expectedLeft);
         EXPECT_EQ(Numbers(hRight), expectedRight);
-        ExpectSelection(hRight, { 1 }, 1, true);
+        const std::vector<int> landed = IndexesOf(expectedRight, numbers);
+        ExpectSelection(hRight, landed, IndexOf(expectedRight, left[static_cast<size_t>(nPressed)]), true);
         ExpectNews(DDLN_TAKEN);
         const Event* pTaken = Only(DDLN_TAKEN, hRight);
         const Event* pGiven = Only(DDLN_GIVEN, hLeft);
         if (pTaken != nullptr && pGiven != nullptr)
         {
-            EXPECT_EQ(pTaken->items, std::vector<int>{ 2 });
-            EXPECT_EQ(pTaken->data, DataOfNumbers(hRight, { left[2] }));
-            EXPECT_EQ(pTaken->nm.iTarget, 1);
+            EXPECT_EQ(pTaken->items, from);
+            EXPECT_EQ(pTaken->nm.iItem, nPressed);
+            EXPECT_EQ(pTaken->data, DataOfNumbers(hRight, numbers));
+            EXPECT_EQ(pTaken->nm.iTarget, nOnto);
             EXPECT_EQ(pTaken->nm.hwndSource, hLeft);
             EXPECT_EQ(pGiven->data, pTaken->data);
             EXPECT_EQ(pGiven->nm.hwndTarget, hRight);
@@ -875,7 +888,10 @@ TEST_P(StyleByGesture, ItemsAndTheirObjectsEndWhereTheGestureSays)
         Keys();
         break;
     case Gesture::Partner:
-        Partner();
+        Partner({ 2 }, 2, 1);
+        break;
+    case Gesture::PartnerBlock:
+        Partner({ 1, 4, 9 }, 4, 2);
         break;
     case Gesture::PartnerKeys:
         PartnerKeys();
