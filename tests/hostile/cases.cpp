@@ -22,6 +22,13 @@
 // presses and moves with Ctrl and Shift, blocks dragged, moved by Alt+Up and Alt+Down and given
 // by Alt+Left and Alt+Right. Every run checks the parent's model of its lists, kept from the
 // notifications alone, against the lists after every event.
+//
+// A parent whose handlers go further, inside the notifications of a drag's target as of its
+// source: they destroy a list's window, delete its object, delete or insert items, refill either
+// list and show a real message box. Refills and edits inside LBN_SELCHANGE and LBN_DBLCLK while
+// the press that caused them is held, by sent messages and by real double-clicks. A list that the
+// platform's drag list (MakeDragList) drags as well. Every run checks that each drag the parent
+// let begin ends in exactly one piece of news, and that it moves or gives only what it carries.
 #include "hostile/driver.h"
 #include "hostile_test_resource.h"
 
@@ -182,6 +189,114 @@ namespace
                              &g_extendedBudget };
     }
 
+    // A parent whose handlers, armed more often, act on either list inside any notification,
+    // the drag target's included, and stop at nothing a dialog may do.
+    Mix TargetHandlersMix()
+    {
+        Mix mix = Deciding(PartnerMix(true), 15);
+        std::vector<EventWeight> events;
+        for (EventWeight w : mix.events)
+        {
+            // More drags that reach the partner; fewer endings by other means, fewer changes of
+            // the partnership, which the handlers make too.
+            switch (w.kind)
+            {
+            case Kind::ArmHandler: w.nWeight = 60; break;
+            case Kind::Down: w.nWeight = 190; break;
+            case Kind::Move: w.nWeight = 250; break;
+            case Kind::StealCapture:
+            case Kind::ReleaseCapture:
+            case Kind::FocusAway:
+            case Kind::Escape:
+            case Kind::Hide:
+            case Kind::Repartner: w.nWeight = 5; break;
+            default: break;
+            }
+            events.push_back(w);
+        }
+        mix.events = events;
+        mix.nGoOnDragging = 70;
+        mix.goOnRelease = { { Aim::Inside, 10 }, { Aim::PartnerInside, 45 }, { Aim::Hover, 30 }, { Aim::PartnerBeyond, 5 },
+                            { Aim::Mouse, 10 } };
+        mix.handlers.insert(mix.handlers.end(), { Handler::DestroyList, Handler::DeleteList, Handler::DeleteItem,
+                                                  Handler::DeleteItem, Handler::InsertItem, Handler::InsertItem,
+                                                  Handler::Refill, Handler::Alert });
+        // Mostly inside the questions a drag asks of its target, at a hover and at the release.
+        mix.handlerCodes = { DDLN_BEGINDRAG, DDLN_CANDROP, DDLN_CANDROP, kCanDropAtRelease, kCanDropAtRelease,
+                             kCanDropAtRelease, DDLN_MOVED, DDLN_TAKEN, DDLN_GIVEN, DDLN_DRAGCANCELLED };
+        return mix;
+    }
+
+    // Presses held while the parent's handler of the list box's own notifications (LBN_SELCHANGE,
+    // LBN_DBLCLK) refills or edits the list: double-clicks sent and real, presses with Ctrl and
+    // Shift on a list of several selections.
+    Mix PressRefillMix(bool bExtended)
+    {
+        Mix mix = bExtended ? ExtendedMix(false, 0) : kAloneMix;
+        for (EventWeight& w : mix.events)
+        {
+            if (w.kind == Kind::DblClk)
+                w.nWeight += 40;
+            else if (w.kind == Kind::ArmHandler)
+                w.nWeight += 35;
+            else if (w.kind == Kind::RealDoubleClick)
+                w.nWeight += 7;
+            else if (w.kind == Kind::Move && w.wFirst == 0)
+                w.nWeight -= 82;
+        }
+        mix.nRefuse = 0;
+        mix.handlerCodes = { LBN_DBLCLK };
+        mix.handlers = { Handler::Refill, Handler::Refill, Handler::DeleteItem, Handler::InsertItem, Handler::Alert,
+                         Handler::FocusAway };
+        return mix;
+    }
+
+    // A list the platform's drag list drags too: the gestures of a list alone; the parent's
+    // handler acts mostly when the drag list drops, as the toolbar's Customize dialog moves its
+    // button there, and edits the list.
+    Mix DragListMix()
+    {
+        Mix mix = kAloneMix;
+        mix.handlers = { Handler::Refill, Handler::DeleteItem, Handler::InsertItem, Handler::FocusAway };
+        mix.handlerCodes = { DL_DROPPED, DL_DROPPED, DL_DROPPED };
+        return mix;
+    }
+
+    const Mix kDragListMix = DragListMix();
+    const Mix kTargetHandlersMix = TargetHandlersMix();
+    const Mix kPressRefillMix = PressRefillMix(false);
+    const Mix kPressRefillExtendedMix = PressRefillMix(true);
+
+    RunBudget g_targetBudget = { 22000, 2 };
+    RunBudget g_pressBudget = { 16000, 2 };
+    RunBudget g_dragListBudget = { 12000, 2 };
+
+    DriverConfig TargetHandlers(const char* pszName, unsigned seed, int nLeft, int nRight)
+    {
+        return DriverConfig{ pszName, seed, IDD_PARTNER_DIALOG,
+                             { { IDC_LEFT_LIST, "left list", nLeft, 5 }, { IDC_RIGHT_LIST, "right list", nRight, 5 } },
+                             Partnership::Changing, false, Delivery::AsTheSystem, &kTargetHandlersMix, 2000,
+                             &g_targetBudget };
+    }
+
+    DriverConfig PressRefill(const char* pszName, unsigned seed, bool bExtended)
+    {
+        if (bExtended)
+            return DriverConfig{ pszName, seed, IDD_EXTENDED_DIALOG, { { IDC_LEFT_LIST, "list", 30, 4 } },
+                                 Partnership::None, false, Delivery::ToTheList, &kPressRefillExtendedMix, 2500,
+                                 &g_pressBudget };
+        return DriverConfig{ pszName, seed, IDD_MAIN_DIALOG, { { IDC_ITEM_LIST, "list", 50, 5 } }, Partnership::None,
+                             false, Delivery::ToTheList, &kPressRefillMix, 2500, &g_pressBudget };
+    }
+
+    DriverConfig DragList(const char* pszName, unsigned seed, int nItems)
+    {
+        DriverConfig config{ pszName, seed, IDD_MAIN_DIALOG, { { IDC_ITEM_LIST, "list", nItems, nItems < 50 ? 2 : 5 } },
+                             Partnership::None, false, Delivery::ToTheList, &kDragListMix, 2500, &g_dragListBudget };
+        config.bDragList = true;
+        return config;
+    }
+
     std::string RunName(const ::testing::TestParamInfo<DriverConfig>& info) { return info.param.name; }
 }
 
@@ -248,6 +363,49 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SeveralSelectionsRun, ::testing::Values(
     Extended("Alone_1", 80803u, 30, -1, false),
     Extended("Partnered_2", 90904u, 25, 15, false),
     Extended("Partnered_3_FailingInserts", 10105u, 8, 30, true)),
+    RunName);
+
+class DragListRun : public HostileDriver
+{
+};
+
+TEST_P(DragListRun, TheControlAndThePlatformsDragListShareTheListAfterEveryEvent)
+{
+    Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DragListRun, ::testing::Values(
+    DragList("Long_1", 30303u, 50),
+    DragList("Short_2", 40404u, 6)),
+    RunName);
+
+class PressRefillRun : public HostileDriver
+{
+};
+
+TEST_P(PressRefillRun, APressPicksOnlyTheItemItWasPressedOnAfterEveryEvent)
+{
+    Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PressRefillRun, ::testing::Values(
+    PressRefill("Single_1", 50505u, false),
+    PressRefill("Extended_2", 60606u, true)),
+    RunName);
+
+// Last: a use after free in the control ends the program.
+class TargetHandlersRun : public HostileDriver
+{
+};
+
+TEST_P(TargetHandlersRun, HandlersOfEitherListInsideAnyNotificationLoseNothingAfterEveryEvent)
+{
+    Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TargetHandlersRun, ::testing::Values(
+    TargetHandlers("Partnered_1", 70707u, 30, 20),
+    TargetHandlers("Partnered_2", 80808u, 8, 12)),
     RunName);
 
 // ---------------------------------------------------------------------------------------------

@@ -77,15 +77,81 @@ namespace hostile
         {
             ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         }
+
+        // The parent's message box: found by its caption and closed from this thread's own timer,
+        // inside the box's modal loop, so that a run never waits for anyone to answer it.
+        const char kAlertCaption[] = "Marlowick hostile parent";
+
+        BOOL CALLBACK CloseAlert(HWND hWnd, LPARAM)
+        {
+            char sz[64] = "";
+            if (::GetWindowTextA(hWnd, sz, static_cast<int>(sizeof(sz))) > 0 && lstrcmpA(sz, kAlertCaption) == 0)
+                ::PostMessageA(hWnd, WM_COMMAND, IDOK, 0);
+            return TRUE;
+        }
+
+        void CALLBACK AlertTimer(HWND, UINT, UINT_PTR, DWORD)
+        {
+            ::EnumThreadWindows(::GetCurrentThreadId(), CloseAlert, 0);
+        }
+
+        // The platform's drag list, from comctl32 by name: the test links no import library for it.
+        // The library stays loaded for the program: the lists' subclass procedure lives in it.
+        BOOL MakePlatformDragList(HWND hList)
+        {
+            typedef BOOL(WINAPI * MakeDragListProc)(HWND);
+            static const HMODULE hComCtl = ::LoadLibraryA("comctl32.dll");
+            const MakeDragListProc pfn = hComCtl != NULL
+                ? reinterpret_cast<MakeDragListProc>(reinterpret_cast<void*>(::GetProcAddress(hComCtl, "MakeDragList")))
+                : NULL;
+            return pfn != NULL && pfn(hList);
+        }
+
+        // The run under way, for the report of a crash.
+        const std::deque<std::string>* g_pHistory = nullptr;
+        std::string g_strCrashHeader;
+
+        LONG WINAPI ReportCrash(EXCEPTION_POINTERS* pInfo)
+        {
+            std::printf("[ hostile  ] %s: exception 0x%08lX at %p\nthe last events:\n", g_strCrashHeader.c_str(),
+                        static_cast<unsigned long>(pInfo->ExceptionRecord->ExceptionCode),
+                        pInfo->ExceptionRecord->ExceptionAddress);
+            if (g_pHistory != nullptr)
+            {
+                for (const std::string& h : *g_pHistory)
+                    std::printf("  %s\n", h.c_str());
+            }
+            std::fflush(stdout);
+            return EXCEPTION_CONTINUE_SEARCH;
+        }
     }
 
-    CHostDlg::CHostDlg(UINT nTemplateId, const std::vector<UINT>& listIds)
-        : CDialog(nTemplateId), nTemplate(nTemplateId), ids(listIds)
+    CHostDlg::Lists::Lists()
     {
+        for (std::unique_ptr<CInspectableListBox>& slot : slots)
+            slot.reset(new CInspectableListBox);
+    }
+
+    void CHostDlg::Lists::Delete(int i)
+    {
+        // Freed first, as a handler frees it; the window goes with it.
+        slots[static_cast<size_t>(i)].reset();
+        slots[static_cast<size_t>(i)].reset(new CInspectableListBox);
+    }
+
+    CHostDlg::CHostDlg(UINT nTemplateId, const std::vector<UINT>& listIds, bool bMakeDragList)
+        : CDialog(nTemplateId), nTemplate(nTemplateId), ids(listIds), bDragList(bMakeDragList)
+    {
+        if (bDragList)
+            nDragListMsg = ::RegisterWindowMessage(DRAGLISTMSGSTRING);
     }
 
     void CHostDlg::DoDataExchange(CDataExchange* pDX)
     {
+        // The platform's drag list first, under the recorder: the recorder sees what the control
+        // hands on, and the drag list gets it next.
+        for (size_t i = 0; bDragList && i < ids.size(); ++i)
+            EXPECT_TRUE(MakePlatformDragList(::GetDlgItem(m_hWnd, static_cast<int>(ids[i]))));
         for (size_t i = 0; i < ids.size(); ++i)
             recorders[i].Install(::GetDlgItem(m_hWnd, static_cast<int>(ids[i])));
         for (size_t i = 0; i < ids.size(); ++i)
@@ -115,6 +181,18 @@ namespace hostile
 
     LRESULT CHostDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
+        if (nDragListMsg != 0 && message == nDragListMsg)
+        {
+            // As the Customize dialog answers its drag lists: every drag may begin and the pointer
+            // follows it; the drop itself moves nothing here.
+            const DRAGLISTINFO* pInfo = reinterpret_cast<const DRAGLISTINFO*>(lParam);
+            dragListNotes.push_back(pInfo->uNotification);
+            if (onDragList)
+                onDragList(pInfo->hWnd, pInfo->uNotification);
+            if (pInfo->uNotification == DL_BEGINDRAG)
+                return TRUE;
+            return pInfo->uNotification == DL_DRAGGING ? DL_MOVECURSOR : 0;
+        }
         if (message == WM_NOTIFY)
         {
             const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
@@ -144,7 +222,7 @@ namespace hostile
         return selected;
     }
 
-    HostileDriver::HostileDriver() : dlg(GetParam().nTemplate, IdsOf(GetParam()))
+    HostileDriver::HostileDriver() : dlg(GetParam().nTemplate, IdsOf(GetParam()), GetParam().bDragList)
     {
     }
 
@@ -161,6 +239,7 @@ namespace hostile
         dlg.notes.answer = [this](const NMDRAGLISTBOX& nm) { return AnswerQuestion(nm); };
         dlg.notes.onNotify = [this](const NMDRAGLISTBOX& nm) { OnParentNotify(nm); };
         dlg.vet = [this](const NMDRAGLISTBOX& nm) { VetNotify(nm); };
+        dlg.onDragList = [this](HWND hList, UINT nNotification) { OnDragListNotify(hList, nNotification); };
 
         for (int i = 0; i < Lists(); ++i)
         {
@@ -191,6 +270,7 @@ namespace hostile
         dlg.notes.answer = nullptr;
         dlg.notes.onNotify = nullptr;
         dlg.vet = nullptr;
+        dlg.onDragList = nullptr;
         if (dlg.m_hWnd != NULL)
         {
             for (int i = 0; i < Lists(); ++i)
@@ -247,6 +327,8 @@ namespace hostile
             Track(i);
             dragBlock[i].clear();
             dropAnswers[i] = DropAnswer();
+            // A drag whose window went owes no news.
+            openDrags[i] = OpenDrag();
         }
         nScanned = 0;
         bHeld = false;
@@ -513,7 +595,8 @@ namespace hostile
     void HostileDriver::OnParentCommand(WPARAM wParam, LPARAM lParam)
     {
         const int nFrom = ListOf(reinterpret_cast<HWND>(lParam));
-        if (nArmed == -1 || HIWORD(wParam) != LBN_SELCHANGE || nFrom == -1 || nArmedCode != LBN_SELCHANGE)
+        const UINT nCode = HIWORD(wParam);
+        if (nArmed == -1 || nFrom == -1 || nCode != nArmedCode || (nCode != LBN_SELCHANGE && nCode != LBN_DBLCLK))
             return;
         Act(static_cast<Handler>(nArmed), nFrom);
     }
@@ -549,6 +632,10 @@ namespace hostile
             dropAnswers[nList].bValid = true;
             dropAnswers[nList].iTarget = nm.iTarget;
             dropAnswers[nList].bRefused = bRefuse;
+            // The place as the parent knows it: in front of this item.
+            const std::vector<int> ids = ModelIds(nList);
+            dropAnswers[nList].nInFrontOf = nm.iTarget >= 0 && nm.iTarget < static_cast<int>(ids.size())
+                ? ids[static_cast<size_t>(nm.iTarget)] : -1;
         }
         return bRefuse ? 1 : 0;
     }
@@ -567,7 +654,21 @@ namespace hostile
                 dragBlock[nFrom].push_back(static_cast<int>(nm.pdwItemData[n]) - 1000);
             dragPressed[nFrom] = static_cast<int>(nm.dwItemData) - 1000;
         }
-        if (nArmed == -1 || nArmedCode != nm.hdr.code)
+        FollowDragNews(nm);
+        const bool bAtRelease = nArmedCode == kCanDropAtRelease && nm.hdr.code == DDLN_CANDROP && bReleasing;
+        if (nArmed == -1 || (nArmedCode != nm.hdr.code && !bAtRelease))
+            return;
+        bActedInNotify = true;
+        ++stats.nNotifyActs;
+        Act(static_cast<Handler>(nArmed), nFrom);
+    }
+
+    // Inside the platform drag list's notifications: the armed handler, if it waits for this one,
+    // acts as the toolbar's Customize dialog does when its drag list drops (it edits the list).
+    void HostileDriver::OnDragListNotify(HWND hList, UINT nNotification)
+    {
+        const int nFrom = ListOf(hList);
+        if (nFrom == -1 || nArmed == -1 || nArmedCode != nNotification)
             return;
         bActedInNotify = true;
         ++stats.nNotifyActs;
@@ -608,6 +709,20 @@ namespace hostile
                     why << pszCode << " of the " << WindowName(nm.hdr.hwndFrom) << ": item " << nIndex << " carried "
                         << (*pSource)[static_cast<size_t>(nIndex)] << ", the notification says " << nm.pdwItemData[n] << "; ";
             }
+            // A drag moves or gives the items it carries since its DDLN_BEGINDRAG, no others.
+            const int nSourceList = ListOf(nm.hwndSource);
+            if ((nm.uFlags & DDLF_KEYBOARD) == 0 && nSourceList != -1)
+            {
+                const std::vector<int>& block = dragBlock[nSourceList];
+                for (int n = 0; n < nm.cItems; ++n)
+                {
+                    const int nId = static_cast<int>(nm.pdwItemData[n]) - 1000;
+                    if (std::find(block.begin(), block.end(), nId) == block.end())
+                        why << pszCode << " of the " << WindowName(nm.hdr.hwndFrom) << " carries " << Name(nId)
+                            << ", which the drag of " << ListName(nSourceList) << " never carried (it began with "
+                            << Name(dragPressed[nSourceList]) << ", " << block.size() << " items); ";
+                }
+            }
             const int nRoom = nCode == DDLN_MOVED ? nSize - nm.cItems : nCode == DDLN_TAKEN ? nSize : INT_MAX;
             if (nCode != DDLN_GIVEN && (nm.iTarget < 0 || nm.iTarget > nRoom))
                 why << pszCode << " of the " << WindowName(nm.hdr.hwndFrom) << " puts the items at " << nm.iTarget
@@ -642,7 +757,127 @@ namespace hostile
                 gives[0] = gives[1] = false;
             }
             break;
+        case Handler::DestroyList: ::DestroyWindow(hLists[nOn]); break;
+        case Handler::DeleteList: dlg.lists.Delete(nOn); break;
+        case Handler::DeleteItem:
+        {
+            const int nCount = Count(nOn);
+            if (nCount <= 0)
+                break;
+            const int nIndex = static_cast<int>(Rand(static_cast<unsigned>(nCount)));
+            const int nId = static_cast<int>(Ask(nOn, LB_GETITEMDATA, static_cast<WPARAM>(nIndex))) - 1000;
+            if (::SendMessageA(hLists[nOn], LB_DELETESTRING, static_cast<WPARAM>(nIndex), 0) != LB_ERR)
+            {
+                discarded.push_back(nId);
+                ++stats.nHandlerEdits;
+            }
+            bHandlerEdited = true;
+            Track(nOn);
+            break;
         }
+        case Handler::InsertItem:
+        {
+            const int nId = nNextId++;
+            const int nIndex = Range(-1, Count(nOn));
+            const LRESULT nAt = ::SendMessageA(hLists[nOn], LB_INSERTSTRING, static_cast<WPARAM>(nIndex),
+                                               reinterpret_cast<LPARAM>(Name(nId).c_str()));
+            if (nAt >= 0)
+            {
+                ::SendMessageA(hLists[nOn], LB_SETITEMDATA, static_cast<WPARAM>(nAt), 1000 + nId);
+                handlerAdded.push_back(nId);
+                ++stats.nHandlerEdits;
+            }
+            bHandlerEdited = true;
+            Track(nOn);
+            break;
+        }
+        case Handler::Alert: ShowMessageBox(); break;
+        }
+    }
+
+    // A real message box owned by the dialog: its modal loop runs everything queued meanwhile
+    // (timer ticks, the focus and activation changes it makes) until this thread's timer closes it.
+    void HostileDriver::ShowMessageBox()
+    {
+        const UINT_PTR nTimer = ::SetTimer(NULL, 0, 20, AlertTimer);
+        ::MessageBoxA(::IsWindow(dlg.m_hWnd) ? dlg.m_hWnd : NULL, "The parent says something.", kAlertCaption, MB_OK);
+        ::KillTimer(NULL, nTimer);
+        ++stats.nMessageBoxes;
+    }
+
+    // Every allowed drag ends in exactly one piece of news: DDLN_MOVED, DDLN_TAKEN and then
+    // DDLN_GIVEN, or DDLN_DRAGCANCELLED. Keyboard moves are asked and told too, but are no drag.
+    void HostileDriver::FollowDragNews(const NMDRAGLISTBOX& nm)
+    {
+        const UINT nCode = nm.hdr.code;
+        if ((nm.uFlags & DDLF_KEYBOARD) != 0 || nCode == DDLN_CANDROP)
+            return;
+        const int nFrom = ListOf(nm.hdr.hwndFrom);
+        const int nS = nCode == DDLN_TAKEN ? ListOf(nm.hwndSource) : nFrom;
+        std::ostringstream why;
+        if (nCode == DDLN_BEGINDRAG)
+        {
+            if (bLastRefused)
+                return;
+            for (int i = 0; i < Lists(); ++i)
+            {
+                if (openDrags[i].bOpen)
+                    why << "DDLN_BEGINDRAG from the " << ListName(nFrom) << " while the allowed drag of the " << ListName(i)
+                        << " (begun at " << openDrags[i].strBegun << ") has had no news; ";
+                openDrags[i] = OpenDrag();
+            }
+            openDrags[nFrom].bOpen = true;
+            openDrags[nFrom].strBegun = strEvent;
+        }
+        else if (nS == -1 || !openDrags[nS].bOpen)
+        {
+            static const char* const codes[] = { "", "", "DDLN_MOVED", "DDLN_TAKEN", "DDLN_GIVEN", "DDLN_DRAGCANCELLED" };
+            why << codes[nCode - DDLN_FIRST] << " from the " << WindowName(nm.hdr.hwndFrom)
+                << " with no allowed drag of the " << (nS == -1 ? std::string("source") : ListName(nS))
+                << " waiting for news (a second piece of news?); ";
+        }
+        else if (nCode == DDLN_TAKEN)
+        {
+            if (openDrags[nS].bTaken)
+                why << "a second DDLN_TAKEN for the drag of the " << ListName(nS) << "; ";
+            openDrags[nS].bTaken = true;
+        }
+        else if (nCode == DDLN_GIVEN && !openDrags[nS].bTaken)
+        {
+            why << "DDLN_GIVEN from the " << ListName(nS) << " with no DDLN_TAKEN before it; ";
+            openDrags[nS] = OpenDrag();
+        }
+        else
+        {
+            if (nCode != DDLN_GIVEN && openDrags[nS].bTaken)
+                why << "the drag of the " << ListName(nS) << " was told DDLN_TAKEN, then " << nCode - DDLN_FIRST
+                    << " instead of DDLN_GIVEN; ";
+            openDrags[nS] = OpenDrag();
+            ++stats.nDragNews;
+        }
+        if (!why.str().empty())
+            notifyFaults.push_back(why.str());
+    }
+
+    void HostileDriver::CheckDragEnded(std::ostream& why)
+    {
+        for (int i = 0; i < Lists(); ++i)
+        {
+            if (!openDrags[i].bOpen || dlg.lists[i].DragIndex() != -1 || dlg.lists[i].Captured())
+                continue;
+            why << "the allowed drag of the " << ListName(i) << " (DDLN_BEGINDRAG at " << openDrags[i].strBegun << ") ended with "
+                << (openDrags[i].bTaken ? "DDLN_TAKEN and no DDLN_GIVEN" : "no DDLN_MOVED, DDLN_TAKEN+DDLN_GIVEN or DDLN_DRAGCANCELLED")
+                << "; ";
+            openDrags[i] = OpenDrag();
+        }
+    }
+
+    int HostileDriver::PickedId(int i) const
+    {
+        const int nPick = dlg.lists[i].DragIndex();
+        if (nPick < 0 || nPick >= Count(i))
+            return -1;
+        return static_cast<int>(Ask(i, LB_GETITEMDATA, static_cast<WPARAM>(nPick))) - 1000;
     }
 
     // Notes, just before a release is delivered, whether it is one over the partner of the drag
@@ -694,6 +929,15 @@ namespace hostile
                 const LRESULT lItem = Ask(nTo, LB_ITEMFROMPOINT, 0, MAKELPARAM(ptTo.x, ptTo.y));
                 out.nPressItem = HIWORD(lItem) == 0 ? static_cast<int>(LOWORD(lItem)) : -1;
             }
+            // A press that picks must pick the item it was pressed on.
+            const bool bNewPress = (e.kind == Kind::Down || e.kind == Kind::DblClk) && nTo != -1 && before.anPick[nTo] == -1;
+            if (bNewPress)
+            {
+                out.nPickList = nTo;
+                out.bPickOrphaned = abOrphaned[nTo];
+                out.nPressedId = out.nPressItem >= 0 && out.nPressItem < static_cast<int>(expected[nTo].size())
+                    ? expected[nTo][static_cast<size_t>(out.nPressItem)] : -1;
+            }
             // The key flags a mouse message carries are also the keyboard's state while it is
             // handled, for whoever asks GetKeyState.
             const UINT nKeys = e.nFlags & (MK_CONTROL | MK_SHIFT);
@@ -709,15 +953,21 @@ namespace hostile
                     abHeld[VK_SHIFT] = abHeld[VK_LSHIFT] = 0x80;
                 ::SetKeyboardState(abHeld);
             }
+            bReleasing = e.kind == Kind::Up;
             SendMouse(hTo, nMsg, e.nFlags, ptTo);
+            bReleasing = false;
             if (bKeys)
                 ::SetKeyboardState(abKeys);
+            if (bNewPress && ::IsWindow(hTo))
+                out.nPickedId = PickedId(nTo);
             // The button comes up over another window that holds the capture: it lets it go.
             if (e.kind == Kind::Up && ListOf(hTo) == -1 && ::GetCapture() == hTo)
                 ::ReleaseCapture();
         }
         out.hTo = hTo;
         out.ptTo = ptTo;
+        if (e.kind == Kind::Move)
+            lastMove = e;
         if (GetParam().delivery == Delivery::AsTheSystem)
             strRoute = " to " + WindowName(hTo) + (hTo != NULL ? " " + hostile::Describe(ptTo) : std::string());
     }
@@ -735,15 +985,42 @@ namespace hostile
         RealPointerTo(hList, e.pt, 10);
         RealButton(MOUSEEVENTF_LEFTDOWN, 10);
         RealButton(MOUSEEVENTF_LEFTUP, 10);
+        if (!::IsWindow(hList))
+            return;
+        if (bRefilled[e.nList])
+        {
+            // The first click's handler refilled the list: the second press and its drag begin on
+            // the new items, as a user sees them.
+            out.predicted[e.nList] = refilled[e.nList];
+            out.itemsBefore[e.nList] = refilled[e.nList];
+            bRefilled[e.nList] = false;
+        }
+        // The item under the second press as the list stands when it comes, after whatever the
+        // first click's handlers did: a handler of the double-click itself may refill the list,
+        // and the press must then pick nothing.
+        const LRESULT lItem = Ask(e.nList, LB_ITEMFROMPOINT, 0, MAKELPARAM(e.pt.x, e.pt.y));
+        const int nPressItem = HIWORD(lItem) == 0 ? static_cast<int>(LOWORD(lItem)) : -1;
+        const bool bNewPress = dlg.lists[e.nList].DragIndex() == -1;
+        out.nPickList = bNewPress ? e.nList : -1;
+        out.bPickOrphaned = abOrphaned[e.nList];
+        out.nPressedId = nPressItem >= 0 && nPressItem < Count(e.nList)
+            ? static_cast<int>(Ask(e.nList, LB_GETITEMDATA, static_cast<WPARAM>(nPressItem))) - 1000 : -1;
+        const auto notePick = [&]() {
+            if (bNewPress && out.nPickedId == -1 && ::IsWindow(hList))
+                out.nPickedId = PickedId(e.nList);
+        };
         RealButton(MOUSEEVENTF_LEFTDOWN, 10);
         bHeld = true;
         bRealButtonDown = true;
         if (!::IsWindow(hList))
             return;
+        notePick();
         RealPointerTo(hList, POINT{ (e.pt.x + e.ptTo.x) / 2, (e.pt.y + e.ptTo.y) / 2 }, 10);
         if (!::IsWindow(hList))
             return;
+        notePick();
         RealPointerTo(hList, e.ptTo, 10);
+        notePick();
         // The checks of a release follow, with the drag as the release found it (a late move of
         // the real pointer may still come first).
         out.nCommands = dlg.commands.size();
@@ -780,6 +1057,8 @@ namespace hostile
         }
         dlg.notes.events.clear();
         discarded.clear();
+        handlerAdded.clear();
+        bHandlerEdited = false;
         bKeyRefused = false;
         bActedInNotify = false;
         bActed = false;
@@ -978,6 +1257,10 @@ namespace hostile
         const std::string strReplay = ReplayCommand(seed);
 
         std::deque<std::string> history;
+        // A crash prints the seed and the events that led to it.
+        g_pHistory = &history;
+        g_strCrashHeader = "seed " + std::to_string(seed) + " crashed; replay: " + strReplay;
+        const LPTOP_LEVEL_EXCEPTION_FILTER pfnFilter = ::SetUnhandledExceptionFilter(ReportCrash);
         bool bPixelsDue = false;
         int nEvent = 0;
         for (; nEvent < GetParam().nEvents && !HasFatalFailure(); ++nEvent)
@@ -985,6 +1268,7 @@ namespace hostile
             if (::GetTickCount() - dwStart > dwBudget)
                 break;
             const Event e = RandomEvent();
+            strEvent = "#" + std::to_string(nEvent) + " " + Describe(e);
             const bool bWasCaptured = AnyCaptured();
             const Before before = StateBefore();
             Outcome out = Play(e, before);
@@ -998,9 +1282,13 @@ namespace hostile
             for (int i = 0; i < Lists(); ++i)
                 dlg.recorders[i].Clear();
 
-            history.push_back("#" + std::to_string(nEvent) + " " + Describe(e) + strRoute + "  ->  " + State());
+            history.push_back(strEvent + strRoute + "  ->  " + State());
             if (history.size() > kHistory)
                 history.pop_front();
+            // A failed assertion of the framework's (the checked build's ASSERT) or of the driver's
+            // own stops the run with its history, as a violation does.
+            if (violations.empty() && HasFailure())
+                violations.push_back("a failed assertion, reported above; ");
             if (!violations.empty())
             {
                 ADD_FAILURE() << FailureReport(seed, nEvent, violations, strReplay, history);
@@ -1008,6 +1296,8 @@ namespace hostile
             }
         }
         stats.nEvents = nEvent;
+        ::SetUnhandledExceptionFilter(pfnFilter);
+        g_pHistory = nullptr;
 
         if (violations.empty() && !HasFatalFailure())
         {
@@ -1039,6 +1329,11 @@ namespace hostile
             os << ", handlers acting inside a notification " << stats.nNotifyActs;
         if (Multi(0))
             os << ", several items at once " << stats.nBlockMoves << ", Ctrl/Shift presses checked " << stats.nKeyFlagChecks;
+        os << ", drags with their news " << stats.nDragNews << ", picks checked " << stats.nPickChecks;
+        if (stats.nMessageBoxes > 0 || stats.nHandlerEdits > 0)
+            os << ", message boxes " << stats.nMessageBoxes << ", handler edits " << stats.nHandlerEdits;
+        if (GetParam().bDragList)
+            os << ", drag list drags " << std::count(dlg.dragListNotes.begin(), dlg.dragListNotes.end(), static_cast<UINT>(DL_BEGINDRAG));
         for (const auto& other : stats.otherTimers)
             os << ", list box timer " << other.first << " x" << other.second;
         std::printf("[ hostile  ] %s\n", os.str().c_str());

@@ -11,15 +11,17 @@
 // of the control's notifications. The parent answers the control's questions (AnswerQuestion,
 // refusing as often as the mix says) and keeps a model of its lists from the notifications alone.
 //
-// Each run is seeded; a failure prints the seed, the event index and the events that led up to it.
-// Replay one seed with MARLOWICK_SEED=<seed> and --gtest_filter=<the run's name>. Real timer ticks
-// are not under the seed's control, so a replay takes the same events but not always the same
-// ticks in between.
+// Each run is seeded; a failure prints the seed, the event index and the events that led up to it,
+// and so does a crash (an unhandled exception) or a failed ASSERT of the checked build. Replay one
+// seed with MARLOWICK_SEED=<seed> and --gtest_filter=<the run's name>. Real timer ticks and real
+// input are not under the seed's control, so a replay takes the same events but not always the
+// same ticks in between.
 #pragma once
 #include "freshpaint.h"
 #include "notifyrecord.h"
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -43,8 +45,17 @@ namespace hostile
     };
 
     // What the parent's handler of the next LBN_SELCHANGE does, to the list that sent it or to
-    // the other one.
-    enum class Handler { FocusAway, Disable, Hide, Refill, EndDialog, DestroyDialog, Unpartner };
+    // the other one. Inside a partner's DDLN_CANDROP "the list that sent it" is the drag's target
+    // and "the other one" its source.
+    enum class Handler
+    {
+        FocusAway, Disable, Hide, Refill, EndDialog, DestroyDialog, Unpartner,
+        DestroyList,    // DestroyWindow on the list's window alone
+        DeleteList,     // delete the list's heap object (its window goes with it)
+        DeleteItem,     // LB_DELETESTRING of an item drawn at random
+        InsertItem,     // LB_INSERTSTRING of a new item at a place drawn at random
+        Alert           // a real MessageBox, owned by the dialog, closed from this thread
+    };
 
     // Where a mouse event is aimed. For a gesture under way, "the list" is the one with the pick;
     // otherwise a list drawn at random.
@@ -56,7 +67,8 @@ namespace hostile
         PartnerBeyond,   // just beyond the other list's top or bottom edge
         BeyondEdge,      // just beyond the list's top or bottom edge
         Between,         // in the dialog, in the gap between the lists
-        Mouse            // as the mix aims mouse events that belong to no gesture
+        Mouse,           // as the mix aims mouse events that belong to no gesture
+        Hover            // where the last move went: a release where the pointer rests
     };
 
     // How mouse messages reach the lists.
@@ -73,6 +85,10 @@ namespace hostile
         LeftGivesOnly,   // the second list gives nothing back
         Changing         // both ways at first; removed and added again, either way, in between
     };
+
+    // A handler code of the mix's own: DDLN_CANDROP, but only the one asked at a button-up (a
+    // release at a point no move went to), where the drop is decided.
+    const UINT kCanDropAtRelease = 0x10000u | DDLN_CANDROP;
 
     struct EventWeight
     {
@@ -103,8 +119,9 @@ namespace hostile
         std::vector<Handler> handlers;     // what an armed parent handler may do
         // Percent of the questions (DDLN_BEGINDRAG, DDLN_CANDROP) the parent refuses.
         unsigned nRefuse = 0;
-        // The notifications, besides LBN_SELCHANGE, inside which an armed handler may act instead;
-        // none: LBN_SELCHANGE only.
+        // The notifications, besides LBN_SELCHANGE, inside which an armed handler may act instead
+        // (the control's DDLN_ codes, LBN_DBLCLK, and the platform drag list's DL_DROPPED); none:
+        // LBN_SELCHANGE only.
         std::vector<UINT> handlerCodes;
     };
 
@@ -138,6 +155,9 @@ namespace hostile
         const Mix* pMix;
         int nEvents;                   // per run, within its share of the budget
         RunBudget* pBudget;
+        // The platform's drag list (MakeDragList) drags the lists too, made before the control
+        // attaches, as the toolbar's Customize dialog makes its lists; the parent lets it drag.
+        bool bDragList = false;
     };
 
     // For GoogleTest's report of a failed run.
@@ -204,11 +224,28 @@ namespace hostile
     class CHostDlg : public CDialog
     {
     public:
-        CHostDlg(UINT nTemplate, const std::vector<UINT>& ids);
+        CHostDlg(UINT nTemplateId, const std::vector<UINT>& listIds, bool bMakeDragList = false);
+
+        // The controls on the heap, as a host that may delete one inside its handlers keeps them;
+        // a deleted one is replaced by a new object, attached when the dialog is made anew.
+        class Lists
+        {
+        public:
+            Lists();
+            CInspectableListBox& operator[](int i) { return *slots[static_cast<size_t>(i)]; }
+            const CInspectableListBox& operator[](int i) const { return *slots[static_cast<size_t>(i)]; }
+            CInspectableListBox& operator[](size_t i) { return *slots[i]; }
+            void Delete(int i);
+
+        private:
+            std::unique_ptr<CInspectableListBox> slots[kMaxLists];
+        };
 
         UINT nTemplate;
         std::vector<UINT> ids;
-        CInspectableListBox lists[kMaxLists];
+        bool bDragList;
+        UINT nDragListMsg = 0;           // DRAGLISTMSGSTRING
+        Lists lists;
         MessageRecorder recorders[kMaxLists];
         std::vector<Command> commands;   // nCurSel: the selection of the list that sent it
         // The selected items of the list that sent each command, when it came (one at most in a
@@ -221,6 +258,10 @@ namespace hostile
         testing_support::NotifyRecord notes;
         // Looks at each of the control's notifications before the record applies it to the model.
         std::function<void(const NMDRAGLISTBOX&)> vet;
+        // What the platform's drag list told (DL_BEGINDRAG ...), in order.
+        std::vector<UINT> dragListNotes;
+        // Runs inside each of the drag list's notifications, once it is recorded.
+        std::function<void(HWND, UINT)> onDragList;
 
         // The selected items of a list box, in order: LB_GETSELITEMS in a list of several
         // selections, LB_GETCURSEL in one of one.
@@ -263,6 +304,11 @@ namespace hostile
         int nNotifyActs = 0;        // parent handlers that acted inside a WM_NOTIFY
         int nBlockMoves = 0;        // drops, moves and transfers that carried several items at once
         int nKeyFlagChecks = 0;     // presses with Ctrl or Shift whose effect on the selection was checked
+        int nDragNews = 0;          // allowed drags whose one piece of news came
+        int nPickChecks = 0;        // presses whose pick was checked against the item pressed
+        int nMessageBoxes = 0;      // message boxes shown inside a handler and closed
+        int nDragListDrags = 0;     // drags the platform's drag list began (DL_BEGINDRAG allowed)
+        int nHandlerEdits = 0;      // items a parent handler deleted or inserted
         std::map<WPARAM, int> otherTimers;   // other WM_TIMER ids that reached a list box
     };
 
@@ -304,6 +350,12 @@ namespace hostile
         std::vector<int> itemsBefore[kMaxLists]; // the items as the event found them
         bool abEdited[kMaxLists] = {};           // the host edited list i in this event
         int nPressItem = -1;                     // the item under a mouse message, read before it
+        // A press's pick: the id of the item under the press, read before it, and of the item the
+        // list picked for it (-1: none).
+        int nPressedId = -1;
+        int nPickedId = -1;
+        int nPickList = -1;
+        bool bPickOrphaned = false;              // that list box's own drag-select had lost its capture
     };
 
     // The parent's last answer to DDLN_CANDROP about a list during the drag under way.
@@ -312,6 +364,15 @@ namespace hostile
         bool bValid = false;
         int iTarget = -1;
         bool bRefused = false;
+        int nInFrontOf = -1;   // the id of the item at iTarget when asked, by the parent's model; -1: the end
+    };
+
+    // An allowed drag of a list, from its DDLN_BEGINDRAG to its one piece of news.
+    struct OpenDrag
+    {
+        bool bOpen = false;
+        bool bTaken = false;      // the partner told DDLN_TAKEN; DDLN_GIVEN is still to come
+        std::string strBegun;     // the event that began it, for the report
     };
 
     class HostileDriver : public ::testing::TestWithParam<DriverConfig>, protected Dice
@@ -333,8 +394,16 @@ namespace hostile
         // notification.
         LRESULT AnswerQuestion(const NMDRAGLISTBOX& nm);
         void OnParentNotify(const NMDRAGLISTBOX& nm);
+        void OnDragListNotify(HWND hList, UINT nNotification);
         void VetNotify(const NMDRAGLISTBOX& nm);
         void Act(Handler handler, int nFrom);
+        void ShowMessageBox();
+        // Follows each allowed drag's news through the notifications; faults go to notifyFaults.
+        void FollowDragNews(const NMDRAGLISTBOX& nm);
+        // An allowed drag whose list lets go of its pick must have had its news by then.
+        void CheckDragEnded(std::ostream& why);
+        // The id of the item list i picks now; -1: none.
+        int PickedId(int i) const;
         // The parent's model of list i starts again from what it holds: after its own edits.
         void Track(int i);
         std::vector<int> ModelIds(int i) const;
@@ -419,12 +488,16 @@ namespace hostile
         std::vector<int> expected[kMaxLists];   // the items the drops, transfers and edits so far made
         std::vector<int> refilled[kMaxLists];   // the items of each list's last refill
         std::vector<int> discarded;             // items the parent's refills took out in this event
+        std::vector<int> handlerAdded;          // items the parent's handlers put in during this event
+        bool bHandlerEdited = false;            // a parent handler edited a list during this event
         bool bRefilled[kMaxLists] = {};         // list i was refilled during this event
         int nNextId = 1;                        // the next new item is "Item <nNextId>", in any list
         int nArmed = -1;                        // the Handler the next LBN_SELCHANGE runs; -1: none
         int nArmedOn = 0;                       // 0: it acts on the list that sent it; 1: on the other
         UINT nArmedCode = LBN_SELCHANGE;        // the notification it acts inside
         bool bActedInNotify = false;            // a parent handler acted inside a WM_NOTIFY in this event
+        bool bReleasing = false;                // a button-up is being delivered
+        Event lastMove;                         // the last mouse move played
         std::mt19937 refuseRng;                 // the parent's refusals, apart from the events' draws
         std::vector<int> dragBlock[kMaxLists];  // the ids of the items the last drag the parent let begin carries
         int dragPressed[kMaxLists] = {};        // the id of its pressed item
@@ -448,6 +521,8 @@ namespace hostile
         std::vector<int> heardSelected[kMaxLists];   // every item it named selected
         bool abOrphaned[kMaxLists] = {};        // list i's own drag-select lost its capture, and may go on
         std::string strRoute;                   // where the event went, for the history
+        OpenDrag openDrags[kMaxLists];          // each list's allowed drag awaiting its news
+        std::string strEvent;                   // the event being played, for the reports
         std::vector<std::string> violations;
         std::vector<std::string> staleTicks;
         Stats stats;

@@ -158,6 +158,11 @@ namespace hostile
         case Aim::Mouse:
             AimMouse(e);
             break;
+        case Aim::Hover:
+            e.nList = lastMove.nList;
+            e.pt = lastMove.pt;
+            e.where = "where the last move went";
+            break;
         }
     }
 
@@ -345,7 +350,9 @@ namespace hostile
         {
             static const char* const names[] = { "moves the focus", "disables the list", "hides the list",
                                                  "refills the list", "ends the dialog", "destroys the dialog",
-                                                 "ends the partnership" };
+                                                 "ends the partnership", "destroys the list's window",
+                                                 "deletes the list's object", "deletes an item of the list",
+                                                 "inserts an item into the list", "shows a message box" };
             return nHandler < _countof(names) ? names[nHandler] : "?";
         }
 
@@ -359,6 +366,9 @@ namespace hostile
             case DDLN_TAKEN: return "DDLN_TAKEN";
             case DDLN_GIVEN: return "DDLN_GIVEN";
             case DDLN_DRAGCANCELLED: return "DDLN_DRAGCANCELLED";
+            case LBN_DBLCLK: return "LBN_DBLCLK";
+            case kCanDropAtRelease: return "DDLN_CANDROP at a release";
+            case DL_DROPPED: return "DL_DROPPED (the platform's drag list)";
             }
             return "LBN_SELCHANGE";
         }

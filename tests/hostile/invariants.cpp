@@ -157,10 +157,17 @@ namespace hostile
 
     void HostileDriver::CheckEvent(const Event& e, const Before& before, Outcome& out)
     {
-        if (!::IsWindow(hLists[0]))
+        bool bListGone = false;
+        for (int i = 0; i < Lists(); ++i)
+            bListGone = bListGone || !::IsWindow(hLists[i]) || dlg.lists[i].m_hWnd != hLists[i];
+        if (bListGone)
         {
-            // A handler destroyed the dialog: it comes back new, with lists of its own.
+            // A handler destroyed the dialog, a list's window or its object: the dialog comes back
+            // new, with lists of its own.
             ++stats.nRecreated;
+            if (dlg.m_hWnd != NULL)
+                dlg.DestroyWindow();
+            PumpMessages();
             Open();
             return;
         }
@@ -169,13 +176,17 @@ namespace hostile
 
         const bool bEdit = e.kind == Kind::Insert || e.kind == Kind::Add || e.kind == Kind::Delete ||
                            e.kind == Kind::Reset || e.kind == Kind::SetCount;
-        if (bEdit && !dlg.lists[nList].Captured())
+        for (int i = 0; i < Lists(); ++i)
         {
-            // This list box repaints no row when an item above its top row comes or goes, though
-            // every row in view moves: the parent repaints a list it edited. During its own drag
-            // the control repaints it itself, which the pixel check sees.
-            ::InvalidateRect(hLists[nList], NULL, TRUE);
-            ::UpdateWindow(hLists[nList]);
+            if (((bEdit && i == nList) || bHandlerEdited) && !dlg.lists[i].Captured())
+            {
+                // This list box repaints no row when an item above its top row comes or goes,
+                // though every row in view moves: the parent repaints a list it edited, itself or
+                // in a handler. During its own drag the control repaints it itself, which the
+                // pixel check sees.
+                ::InvalidateRect(hLists[i], NULL, TRUE);
+                ::UpdateWindow(hLists[i]);
+            }
         }
         if (bActed || bEdit)
         {
@@ -194,15 +205,16 @@ namespace hostile
             // elsewhere. That is the list box's way with or without the control.
             bHeard[nTracking] = false;
         }
-        const Mix& mix = *GetParam().pMix;
-        const bool bDeciding = mix.nRefuse > 0 || !mix.handlerCodes.empty();
-        if (bDeciding && nTracking != -1 && nTracking != before.nDragger && ::GetCapture() != before.hCapture &&
+        if (nTracking != -1 && nTracking != before.nDragger && ::GetCapture() != before.hCapture &&
             !(e.kind == Kind::Up && out.hTo == before.hCapture))
         {
             // This list box's drag-select, its capture lost, goes on selecting on its scroll
             // timer, unannounced, with or without the control: until the list box itself gets a
             // press or a release the parent cannot know its selection, nor the list keep the one
-            // a move gave it, nor stay still at rest.
+            // a move gave it, nor stay still at rest. So in every run: a plain LISTBOX, sent
+            // presses while disabled (it tracks them as if enabled), loses the capture to
+            // WM_CANCELMODE or to being disabled again and announces nothing; a real release
+            // never reaches a disabled list.
             abOrphaned[nTracking] = true;
         }
         for (int i = 0; i < Lists(); ++i)
@@ -230,12 +242,12 @@ namespace hostile
         std::vector<int>* predicted = out.predicted;
         const int nDragger = out.nDragger;
         const bool bReleased = out.kind == Kind::Up && nDragger != -1 && out.hTo == hLists[nDragger];
-        if (bActedInNotify)
+        if (bActedInNotify || bHandlerEdited)
         {
-            // A handler acted inside a notification: what the control did next is what the
-            // notifications told. Nothing is lost, doubled or made up but what the parent's own
-            // refills took out and put in.
-            std::vector<int> want;
+            // A handler acted inside a notification, or edited a list: what the control did next is
+            // what the notifications told. Nothing is lost, doubled or made up but what the
+            // parent's own refills and edits took out and put in.
+            std::vector<int> want = handlerAdded;
             std::vector<int> now;
             for (int i = 0; i < Lists(); ++i)
             {
@@ -365,6 +377,16 @@ namespace hostile
                     if (nAt != -1 && !bAimed)
                         why << Name(nItem) << " went to " << nAt << " in the " << ListName(nT) << ", the pointer was on "
                             << (out.bAimOutside ? std::string("no item") : "item " + std::to_string(out.nAim)) << "; ";
+                    // The place is the one the parent allowed, as the items stand now: in front of
+                    // the item it was asked about, whatever was inserted or deleted around it since.
+                    const DropAnswer& answer = dropAnswers[nT];
+                    const size_t nAfter = static_cast<size_t>(nAt) + block.size();
+                    const int nInFrontOf = nAt == -1 ? -2 : nAfter < now.size() ? now[nAfter] : -1;
+                    if (nAt != -1 && answer.bValid && nInFrontOf != answer.nInFrontOf)
+                        why << Name(nItem) << " went in front of " << (nInFrontOf == -1 ? std::string("the end") : Name(nInFrontOf))
+                            << " in the " << ListName(nT) << "; the parent was last asked about "
+                            << (answer.nInFrontOf == -1 ? std::string("the end") : "the place in front of " + Name(answer.nInFrontOf))
+                            << " (then at " << answer.iTarget << "); ";
                     if (nAt != -1 && !bActed && Multi(nT))
                         CheckBlock(nT, block, block[0], "the transfer", why);
                     else if (nAt != -1 && !bActed && Sel(nT) != nAt)
@@ -486,7 +508,12 @@ namespace hostile
         // The refills were the event's last changes of their lists, the drop's own move included.
         for (int i = 0; i < Lists(); ++i)
         {
-            expected[i] = bActedInNotify ? ModelIds(i) : bRefilled[i] ? refilled[i] : predicted[i];
+            // A model lost to a notification that named the wrong items (reported with it) leaves the
+            // lists as they are to go on from.
+            std::ostringstream ignored;
+            const bool bModel = dlg.notes.model.find(hLists[i]) != dlg.notes.model.end();
+            expected[i] = !(bActedInNotify || bHandlerEdited) ? (bRefilled[i] ? refilled[i] : predicted[i])
+                          : bModel ? ModelIds(i) : ReadIds(i, ignored);
             Measure(i);
         }
 
@@ -547,6 +574,21 @@ namespace hostile
         }
 
         CheckNotifications(e, before, out, why);
+        CheckDragEnded(why);
+
+        // A press picks the item it was pressed on, or nothing: never one that a handler of the
+        // press's own notifications put under the pointer. A list box whose own drag-select lost
+        // its capture scrolls on its timer, with or without the control, and may move another
+        // item under the press first.
+        if (out.nPickList != -1 && out.nPickedId != -1 && !out.bPickOrphaned)
+        {
+            ++stats.nPickChecks;
+            if (out.nPickedId != out.nPressedId)
+                why << "the press on the " << ListName(out.nPickList) << " was on "
+                    << (out.nPressedId == -1 ? std::string("no item") : Name(out.nPressedId)) << " and picked "
+                    << Name(out.nPickedId) << (bRefilled[out.nPickList] || bHandlerEdited ? " (a handler edited the list during the press)" : "")
+                    << "; ";
+        }
 
         // At rest, pumping or a tick of a timer that is not the control's tells a list nothing.
         const bool bStray = e.kind == Kind::Timer && e.wParam != IDT_SCROLL_DOWN && e.wParam != IDT_SCROLL_UP;
@@ -897,7 +939,7 @@ namespace hostile
         {
             // The host's own edits and refills change a list without news; nothing else does, and
             // no news comes without a change.
-            if (out.abEdited[i] || bRefilled[i])
+            if (out.abEdited[i] || bRefilled[i] || bHandlerEdited)
                 continue;
             std::ostringstream ignored;
             const bool bChanged = ReadIds(i, ignored) != out.itemsBefore[i];
