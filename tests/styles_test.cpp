@@ -573,7 +573,7 @@ enum class Gesture
     Keys,            // Alt+Down twice and Alt+Up on item 3 (a block of 2, 3, 5 in lists of several)
     Partner,         // item 2 dragged onto item 1 of the partner
     PartnerBlock,    // items 1, 4, 9 pressed on 4, dragged onto item 2 of the partner
-    PartnerKeys,     // Alt+Right on item 0, twice, the partner's selection on its item 1
+    PartnerKeys,     // Alt+Right on item 0, twice, the partner's selection on its item 1; and back
     AutoScroll       // item 2 held below the list until it scrolled, then dropped in view
 };
 
@@ -806,6 +806,21 @@ protected:
         EXPECT_EQ(taken[1]->data, DataOfNumbers(hRight, { left[1] }));
         EXPECT_NE(taken[1]->nm.uFlags & DDLF_KEYBOARD, 0u);
         EXPECT_EQ(EventsOf(DDLN_GIVEN, hLeft).size(), 2u);
+
+        // And back with Alt+Left, one after the other, behind the left list's selection.
+        Select(hLeft, { 1 }, 1);
+        dlg.events.clear();
+        for (int nTimes = 0; nTimes < 2; ++nTimes)
+        {
+            Select(hRight, { 2 }, 2);
+            AltKey(hRight, VK_LEFT);
+        }
+        std::vector<int> expectedBack = expectedLeft;
+        expectedBack.insert(expectedBack.begin() + 2, { left[0], left[1] });
+        EXPECT_EQ(Numbers(hLeft), expectedBack) << "carried back out of order";
+        EXPECT_EQ(Numbers(hRight), Range(101, kRightItems));
+        ExpectSelection(hLeft, { 3 }, 3, false);
+        EXPECT_EQ(EventsOf(DDLN_TAKEN, hLeft).size(), 2u);
     }
 
     // Held below the list until it has scrolled, then back into the list and released there.
