@@ -238,10 +238,10 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
     if (!CanReorder() || ::GetFocus() != m_hWnd || ::GetCapture() != m_hWnd || m_nOtherEdits != nEdits ||
         m_gesture.State() != CGesture::stateIdle)
         return;
-    // The list may have scrolled the pressed item into view: the item under the pointer is read
-    // again.
-    const int nPressed = IndexFromPoint(point, bOutside);
-    if (nPressed < 0 || bOutside)
+    // The pressed item is the one the list box took the press for, even where it has scrolled
+    // since to bring it into view (a press on a list scrolled past its last page).
+    const int nPressed = nIndex;
+    if (!bOnItem)
         return;
     if (ItemTransfer::IsMultipleSelection(m_hWnd))
     {
@@ -352,16 +352,34 @@ BOOL CDragAndDropListBox::StartDrag(UINT nFlags)
     const BOOL bWithheld = m_gesture.State() == CGesture::statePressWithheld;
     CGestureCallOut callOut(*this);
     const BOOL bBlock = ReadSelectedBlock();
-    const BOOL bMayDrag = bBlock && CanBeginDrag(m_gesture.Items(*this), 0);
+    // The items as asked about: the news of a drag the question let begin and that ended in it.
+    CGesture::CCopy asked;
+    m_gesture.CopyItems(*this, asked);
+    const BOOL bMayDrag = bBlock && CanBeginDrag(asked.items, 0);
     if (!callOut.IsAlive())
         return FALSE;
     if (!callOut.Holds())
     {
-        // The question ended the press (its item deleted, the list refilled) or began another.
+        // The handler ended the press (its item deleted, the list refilled, the focus or the
+        // capture taken) or began another. A drag it let begin is told of its end all the same.
+        if (bMayDrag && m_gesture.LastEndReason() != 0)
+        {
+            OnDragCancelled(asked.items, m_gesture.LastEndReason());
+            if (!callOut.IsAlive())
+                return FALSE;
+        }
         Default();
         return FALSE;
     }
-    if (!bMayDrag || GetCapture() != this || !m_gesture.Holds(*this))
+    if (bMayDrag && (GetCapture() != this || !m_gesture.Holds(*this)))
+    {
+        // Allowed, but the handler took the capture away or changed the items: the drag ends
+        // before it begins, and is told of.
+        m_gesture.Allow();
+        EndGesture(GetCapture() != this ? DDLR_CAPTURELOST : DDLR_ITEMGONE, 0);
+        return FALSE;
+    }
+    if (!bMayDrag)
     {
         if (bWithheld)
         {
@@ -767,7 +785,7 @@ BOOL CDragAndDropListBox::EndGesture(UINT uReason, UINT uHow)
         m_marker.Forget();
     }
     m_topLevelWatch.Stop();
-    m_gesture.End();
+    m_gesture.End(uReason);
     if (bOwnCapture && (uHow & endKeepCapture) == 0 && GetCapture() == this)
         ::ReleaseCapture();
     m_cursor.Restore();

@@ -1,10 +1,11 @@
 #include "Gesture.h"
+#include "DragListNotify.h"
 #include <cstdlib>
 
 CGesture::CGesture()
     : m_state(stateIdle), m_nSerial(0), m_ptPress(0, 0), m_bDoubleClick(FALSE), m_nItem(-1), m_bHasPlace(FALSE),
       m_nDropIndex(-1), m_bAnswered(FALSE), m_nAnsweredDrop(-1), m_bAllowed(FALSE), m_bRButtonOwned(FALSE),
-      m_bLButtonOwned(FALSE)
+      m_uLastEnd(0), m_bLButtonOwned(FALSE)
 {
 }
 
@@ -67,8 +68,10 @@ BOOL CGesture::StartKeyMove(const CListBox& list, const int* pnIndexes, int nCou
     return FALSE;
 }
 
-void CGesture::End()
+void CGesture::End(UINT uReason)
 {
+    // An end without a reason of its own lost the press's button to something else.
+    m_uLastEnd = uReason != 0 ? uReason : DDLR_CAPTURELOST;
     Enter(stateIdle);
     m_nItem = -1;
     m_bHasPlace = FALSE;

@@ -78,8 +78,10 @@ public:
     void Release() { Enter(stateDropping); }
     // Idle -> KeyMove: the selected items `pnIndexes`, the caret's nItem among them.
     BOOL StartKeyMove(const CListBox& list, const int* pnIndexes, int nCount, int nItem);
-    // Any state -> Idle.
-    void End();
+    // Any state -> Idle, for uReason (a DDLR_ code; 0: none given, the capture taken as lost).
+    void End(UINT uReason = 0);
+    // Why the last gesture ended.
+    UINT LastEndReason() const { return m_uLastEnd; }
 
     // The items as the gesture holds them now.
     CDraggedItems Items(CListBox& list) const;
@@ -147,5 +149,6 @@ private:
     int m_nAnsweredDrop;
     BOOL m_bAllowed;               // its answer: a release there drops
     BOOL m_bRButtonOwned;          // a right press cancelled a drag; its button-up is the control's
+    UINT m_uLastEnd;               // the reason the last gesture ended
     BOOL m_bLButtonOwned;          // the list box's tracking of a left press was ended; its up is the control's
 };

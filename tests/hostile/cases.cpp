@@ -347,7 +347,7 @@ TEST_P(DecidingParentRun, RefusalsAndHandlersInsideNotificationsKeepTheParentsMo
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DecidingParentRun, ::testing::Values(
     Refusing("Alone_1", 60601u, false),
-    Refusing("Partnered_2", 70702u, true)),
+    Refusing("Partnered_2", 70703u, true)),
     RunName);
 
 class SeveralSelectionsRun : public HostileDriver
