@@ -2,7 +2,9 @@
 #   make run    install what is missing, build, open the dialog
 #   make test   install what is missing, build both targets, the Unicode test build and the
 #               32-bit clang build, run every test under Wine
-#   make bench  run the benchmarks and rewrite docs/benchmarks.md
+#   make bench  run the benchmarks (the long run, about two hours) and rewrite docs/benchmarks.md
+#   make bench-quick  the short run (the drag section, start-up and sizes, 10 to 14 minutes);
+#               its report in build/bench-results-short/ (BENCH_ARGS: more bench/run arguments)
 #   make lint   clang-tidy and cppcheck over the project's sources; fails on a finding
 
 SHELL := /bin/bash
@@ -10,7 +12,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The build trees whose tests make test runs (build/<tree>), each built by its build-<tree> target.
 TEST_TREES := x86 x64 unicode clang-x86
 
-.PHONY: all setup build build-x86 build-x64 build-unicode build-clang-x86 run test test-trees lint bench screenshots icon clean
+.PHONY: all setup build build-x86 build-x64 build-unicode build-clang-x86 run test test-trees lint bench bench-quick bench-build screenshots icon clean
 
 all: build
 
@@ -53,11 +55,16 @@ test-trees: setup
 lint: setup
 	@JOBS=$(JOBS) tools/lint
 
-bench: setup
+bench-build: setup
 	@$(MAKE) --no-print-directory build-x86 build-x64
 	@cmake --build build/x86 -j $(JOBS) --target benchmarks
 	@cmake --build build/x64 -j $(JOBS) --target benchmarks
-	@bench/run
+
+bench: bench-build
+	@bench/run $(BENCH_ARGS)
+
+bench-quick: bench-build
+	@bench/run --short $(BENCH_ARGS)
 
 screenshots: setup build-x86
 	@tools/wine-session tools/screenshots build/x86/bin/Marlowick.exe

@@ -14,6 +14,7 @@
 #include "support/clock.h"
 #include "support/input.h"
 #include "support/meter.h"
+#include "support/options.h"
 #include "instruments/operation.h"
 #include "support/output.h"
 #include "variants/host.h"
@@ -45,9 +46,11 @@ int main(int argc, char** argv)
     }
     if (pSection == NULL)
     {
-        std::fprintf(stderr, "usage: drag_bench drag|growth|partners|leaks|autoscroll|dispatch\n");
+        std::fprintf(stderr, "usage: drag_bench drag|growth|partners|leaks|autoscroll|dispatch [rounds=N] [baseline_rounds=N]\n");
         return 2;
     }
+    // NAME=VALUE after the section: what the run asks of it (rounds=N).
+    bench::ReadOptions(argc - 1, argv + 1);
     INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_STANDARD_CLASSES };
     ::InitCommonControlsEx(&icc);
     bench::RegisterDragListMessage();

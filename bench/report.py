@@ -37,6 +37,22 @@ def load_rows(path):
     return rows
 
 
+def load_series(path):
+    """The "series" lines: (section, subject, metric) -> the values round by round."""
+    series = {}
+    if not os.path.exists(path):
+        return series
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            parts = line.rstrip("\r\n").split("\t")
+            if len(parts) == 5 and parts[0] == "series":
+                try:
+                    series[(parts[1], parts[2], parts[3])] = [float(v) for v in parts[4].split()]
+                except ValueError:
+                    pass
+    return series
+
+
 def load_pairs(path):
     pairs = {}
     if os.path.exists(path):
@@ -156,6 +172,15 @@ def times(r):
     return f"{r:.2f}×" if r < 10 else f"{r:.1f}×" if r < 100 else f"{r:,.0f}×"
 
 
+def with_interval(m, lo, hi):
+    """A ratio and its 95 % interval: '0.451× [0.440–0.462]'."""
+    if m is None:
+        return "n/a"
+    if lo is None or hi is None:
+        return times(m)
+    return f"{times(m)} [{times(lo)[:-1]}–{times(hi)}]"
+
+
 def percent_change(r):
     """A ratio as 'N % more' / 'N % less' / 'the same'."""
     if r is None:
@@ -182,6 +207,21 @@ class Results:
         self.goals = load_pairs(os.path.join(directory, "goals.tsv"))
         # Each section's own rows too: every program writes its clock rows.
         self.sections = {a: {s: load_rows(os.path.join(directory, f"{a}-{s}.tsv")) for s in LIST_SECTIONS} for a in ARCHS}
+        self.series = {a: {} for a in ARCHS}
+        for a in ARCHS:
+            for s in SECTIONS:
+                self.series[a].update(load_series(os.path.join(directory, f"{a}-{s}.tsv")))
+        # The held CPUs' load while each program ran (bench/cpuload.py), by section.
+        self.held_load = {a: {s: load_rows(os.path.join(directory, f"{a}-{s}.load.tsv")) for s in SECTIONS} for a in ARCHS}
+        self.reference = None
+
+    def load_of(self, a, section, metric):
+        return self.held_load[a].get(section, {}).get(("load", "held", metric))
+
+    def interval(self, a, section, subject, metric):
+        """The median of a sample taken round by round and its 95 % interval (None where missing)."""
+        g = lambda k: self.get(a, section, subject, f"{metric}.{k}")
+        return g("median"), g("lo95"), g("hi95")
 
     def section_get(self, a, section, *key):
         return self.sections[a][section].get(tuple(key))
@@ -216,7 +256,31 @@ class Results:
 
 # The document -------------------------------------------------------------------------------
 
-VARIANTS = [("control", "control"), ("draglist", "drag list"), ("naive", "naive")]
+VARIANTS = [("control", "control"), ("draglist", "drag list"), ("naive", "naive"), ("onchange", "repaint on change"), ("floor", "floor")]
+# The growth section's lists: the control and the two alternatives it always had.
+GROWTH_VARIANTS = VARIANTS[:3]
+ALTERNATIVES = [("floor", "the floor"), ("onchange", "repaint on change"), ("naive", "naive"), ("draglist", "drag list")]
+# The ratios every run is judged by: (section, subject, metric, label).
+HEADLINES = [
+    ("drag_ratio", "control/draglist", "row", "A row crossed, control ÷ drag list"),
+    ("drag_ratio", "control/naive", "change", "A move that changes the drop position, control ÷ naive"),
+    ("drag_ratio", "control/floor", "change", "The same, control ÷ the floor (the marker saved under)"),
+    ("drag_ratio", "control/floor", "drop", "The drop, control ÷ the floor (the drop without bookkeeping)"),
+    ("drag_ratio", "control", "drop/plain_repaint", "The drop, control ÷ the plain list's full repaint in the same rounds"),
+    ("drag_ratio", "control", "drop_beyond_release/plain_repaint", "The same, the plain list's capture release of the same round taken off the drop"),
+    ("startup_ratio", "marlowick/bare_cc", "painted", "Start-up to the first paint, Marlowick ÷ the bare dialog calling InitCommonControls"),
+]
+# More ratios with their intervals, printed beside the headlines but not held to them.
+RATIOS_TOO = [
+    ("drag_ratio", "control/draglist", "gesture", "The whole gesture, control ÷ drag list"),
+    ("drag_ratio", "control/onchange", "change", "A move that changes the drop position, control ÷ repaint on change"),
+    ("drag_ratio", "floor", "drop/plain_repaint", "The floor's drop ÷ the plain list's full repaint in the same rounds"),
+    ("drag_ratio", "control", "change/plain_repaint", "A changing move of the control ÷ the same repaint"),
+    ("drag_ratio", "floor", "change/plain_repaint", "A changing move of the floor ÷ the same repaint"),
+    ("drag_ratio", "control", "drop/after", "The drop, control ÷ its own list's full repaint right after the gesture"),
+]
+# A headline ratio is held when its 95 % interval lies within this share of its median either side.
+HELD_WITHIN = 0.10
 KINDS = [("same", "move, drop position stays"), ("change", "move, drop position changes"), ("drop", "drop"),
          ("start", "first move (drag starts)"), ("press", "press"),
          ("row", "a row crossed (its three moves)"), ("gesture", "whole gesture")]
@@ -255,6 +319,18 @@ def law(R, a, n):
     return R.get(a, "law", f"band{n}", "items_per_s"), R.get(a, "law", f"band{n}", "period_ms")
 
 
+def run_kind(R):
+    """'the long run (make bench, 150 rounds)' or the short one, as machine.tsv names it."""
+    m = R.machine
+    mode = m.get("mode", "long")
+    what = "make bench" if mode == "long" else "make bench-quick, bench/run --short"
+    sections = m.get("sections")
+    text = f"the {mode} run ({what}, {m.get('rounds', '150')} rounds"
+    if sections and mode == "short":
+        text += f"; sections {sections.replace(',', ', ')}"
+    return text + ")"
+
+
 def write_document(R, plots):
     lines = []
     w = lines.append
@@ -265,7 +341,7 @@ def write_document(R, plots):
 
     w("# Marlowick benchmarks")
     w("")
-    w(f"Measured at {measured_at} on {m.get('date')}. Generated by `make bench` (bench/run, bench/report.py): every figure and every comparison below comes from that one run, and the plots in docs/ were drawn from it. Do not edit by hand.")
+    w(f"Measured at {measured_at} on {m.get('date')}, {run_kind(R)}. Generated by bench/run and bench/report.py: every figure and every comparison below comes from that one run, and the plots beside this file were drawn from it. Do not edit by hand.")
     w("")
     w("## How it was run")
     w("")
@@ -287,7 +363,8 @@ def write_document(R, plots):
     for a in ARCHS:
         parts = [f"{s} {R.get(a, 'duration', s, 'seconds'):,.0f} s" for s in LIST_SECTIONS if R.get(a, "duration", s, "seconds") is not None]
         total = sum(R.get(a, "duration", s, "seconds") or 0 for s in LIST_SECTIONS)
-        durations.append(f"{a} {total:,.0f} s ({', '.join(parts)})")
+        if parts:
+            durations.append(f"{a} {total:,.0f} s ({', '.join(parts)})")
     whole = m.get("bench_seconds")
     w(f"- Time in the list benchmarks: {'; '.join(durations)}." + (f" The whole of bench/run (start-up, sizes and the report included) took {float(whole) / 60:,.1f} minutes." if whole else ""))
     w("- Statistics: a median is the median of the samples counted (n); the spread shown with it, in brackets, is the interquartile range (the middle half of the samples). Means are called means.")
@@ -317,7 +394,7 @@ def write_document(R, plots):
             checks.append(f"{a}: **the scheduler clock was not available in the {', '.join(coarse)} section(s), whose thread figures are GetThreadTimes and coarse**")
     if checks:
         w(f"- Clock check, the thread's scheduler clock against GetThreadTimes over the whole timed drag pass: {'; '.join(checks)}.")
-    w("- Fairness: the variants compared exist side by side (dialogs at places on the screen that do not overlap) and take turns sample by sample, in an order that turns every round (A B C, B C A, C A B, ...), so that a change of the machine's load falls on all of them alike and no variant always follows the same one; the growth section's sizes take turns the same way. The same instruments sit under every variant: a recorder subclassed under the list and one under the dialog that count paint messages and find their state in a table in the process; the scrolling is watched from outside, between the messages the queue delivers and after each move the benchmark sends. No benchmark code runs inside a variant's handling of a gesture.")
+    w("- Fairness: the variants compared exist side by side (dialogs at four places on the screen; where there are more dialogs than places, as in the drag section's five variants and the plain list, each is brought to the front, its list given the focus, before its turn, outside the timing) and take turns sample by sample, in an order that turns every round (A B C, B C A, C A B, ...), so that a change of the machine's load falls on all of them alike and no variant always follows the same one; the growth section's sizes take turns the same way. The same instruments sit under every variant: a recorder subclassed under the list and one under the dialog that count paint messages and find their state in a table in the process; the scrolling is watched from outside, between the messages the queue delivers and after each move the benchmark sends. No benchmark code runs inside a variant's handling of a gesture.")
     late = []
     for a in ARCHS:
         unsettled = sum(R.get(a, "settle", s, "unsettled") or 0 for s in LIST_SECTIONS)
@@ -328,9 +405,13 @@ def write_document(R, plots):
     w("  - **control**: CDragAndDropListBox attached with DDX_Control, as the program does.")
     w("  - **drag list**: comctl32's MakeDragList on the plain list box; the dialog answers DL_BEGINDRAG (LBItemFromPt), DL_DRAGGING (LBItemFromPt with auto-scroll, DrawInsert), DL_DROPPED (DrawInsert −1, then the item is moved), DL_CANCELDRAG.")
     w("  - **naive**: the list box subclassed so that every move of a drag does InvalidateRect(NULL, TRUE) + UpdateWindow and paints the marker (a line of the control's thickness at 96 DPI) after the list box's own WM_PAINT.")
-    w("  - The drag list and the naive list move a dropped item the way the control does (WM_SETREDRAW off, insert the copy, delete the original, redraw on, one repaint).")
+    w("  - **repaint on change**: the naive list repainting only on the moves that change the drop position, the sensible way to draw a marker by repainting.")
+    w("  - **floor** (bench/variants/floor_list.cpp): the least a subclassed list box can do and show exactly what a fresh paint shows. The marker saved under: on a move that changes the drop position the two rows it covers are copied from the screen (BitBlt from the list's DC into a bitmap made once) and put back when it moves on; nothing on any other move. The drop without bookkeeping: the list hidden by its style (no message, no paint), the copy inserted, the original deleted, the copy selected, the list shown again and validated, and the rows from the old place to the new painted by the list box into its own DC clipped to them (WM_PRINTCLIENT); the capture let go and LBN_SELCHANGE sent, as the others do. No auto-scroll, no notifications, no checks.")
+    w("  - The drag list, the naive list and repaint on change move a dropped item with bench/variants/list_ops.cpp, **not** the way the control does: WM_SETREDRAW off with the window visible, the copy inserted, the original deleted, WM_SETREDRAW on (which, the window visible, redraws the scroll bar, a call that costs several full repaints here; see the pieces below) and the whole list repainted. A drop compared with theirs mostly measures that trick; the floor is the drop's yardstick.")
     w("")
 
+    write_machine_state(R, w)
+    write_headlines(R, w, plots)
     write_drag(R, w)
     write_growth(R, w, plots)
     write_partners(R, w)
@@ -339,6 +420,121 @@ def write_document(R, plots):
     write_dispatch(R, w)
     write_startup_and_size(R, w)
     return "\n".join(lines) + "\n"
+
+
+CALIBRATION = [("calibration_rounds", "cpu_loop", "wall_us", "a fixed arithmetic loop, wall time"),
+               ("calibration_rounds", "one_line", "total_us", "GetDC, one 2-px line, ReleaseDC on the plain list, total CPU"),
+               ("calibration_rounds", "full_repaint", "total_us", "the plain list's full repaint, total CPU")]
+# Busier than the reference: a calibration piece dearer by more than this even at the low end of
+# its interval, or other processes' share of the held CPUs larger by more than these points.
+BUSIER_FACTOR = 1.05
+BUSIER_POINTS = 5.0
+
+
+def machine_state(R, a):
+    """(sentences, busier) for an architecture's drag section against the reference run."""
+    ref = R.reference
+    parts, busier = [], False
+    for section, subject, metric, label in CALIBRATION:
+        m, lo, hi = R.interval(a, section, subject, metric)
+        if m is None:
+            continue
+        text = f"{label} {us(m)} [{us(lo)}–{us(hi)}]"
+        rm = ref.interval(a, section, subject, metric)[0] if ref else None
+        if rm:
+            text += f", {times(m / rm)} the reference's {us(rm)}"
+            if lo is not None and lo / rm > BUSIER_FACTOR:
+                busier = True
+        parts.append(text)
+    load = []
+    others = R.load_of(a, "drag", "others_pct")
+    busy = R.load_of(a, "drag", "busy_pct")
+    if busy is not None:
+        text = f"the held CPUs were busy {busy:.1f} % of the drag section's time"
+        if others is not None:
+            text += f", {R.load_of(a, 'drag', 'own_pct'):.1f} % with the run's own processes and {others:.1f} % with others'"
+        steal = R.load_of(a, "drag", "steal_pct")
+        if steal:
+            text += f" (the hypervisor took {steal:.1f} % for other machines)"
+        ro = ref.load_of(a, "drag", "others_pct") if ref else None
+        if others is not None and ro is not None:
+            text += f"; other processes' share in the reference: {ro:.1f} %"
+            if others - ro > BUSIER_POINTS:
+                busier = True
+        load.append(text)
+    return parts, load, busier
+
+
+def write_machine_state(R, w):
+    w("## The machine's state")
+    w("")
+    ref = R.reference
+    if ref is not None:
+        rm = ref.machine
+        w(f"Every run records the load on the CPUs it is held to (bench/cpuload.py reads /proc/stat and the run's own processes' times once a second) and times calibration pieces once a round in the drag section, beside the variants; the reference is the run kept in bench/reference/ ({rm.get('mode', 'long')} run at commit {rm.get('commit', 'unknown')}, {rm.get('date', '')}, CPUs {rm.get('cpus_held', 'not held')}). A run is **busier than the reference** when a calibration piece costs more than {BUSIER_FACTOR:g}× the reference's median even at the low end of its 95 % interval, or other processes took more than {BUSIER_POINTS:g} points more of the held CPUs. Small draws move most with the load; ratios of a small cost to a large one move with them.")
+    else:
+        w("Every run records the load on the CPUs it is held to (bench/cpuload.py) and times calibration pieces once a round in the drag section; no reference run is kept (bench/run --set-reference keeps one in bench/reference/), so nothing is compared.")
+    w("")
+    for a in ARCHS:
+        parts, load, busier = machine_state(R, a)
+        if not parts and not load:
+            continue
+        verdict = ""
+        if ref is not None:
+            verdict = " **Busier than the reference.**" if busier else " Not busier than the reference."
+        w(f"- {a}: " + "; ".join(load + parts) + "." + verdict)
+    w("")
+
+
+def headline(R, a, section, subject, metric):
+    m, lo, hi = R.interval(a, section, subject, metric)
+    if m is None and section == "startup_ratio":
+        m = R.med(a, section, subject, metric)
+    return with_interval(m, lo, hi)
+
+
+def write_headlines(R, w, plots):
+    n = first(R, "method", "drag", "timed_rounds") or first(R, "drag", "control", "gesture.count")
+    w("## Headline ratios")
+    w("")
+    asked, budget = first(R, "method", "drag", "rounds_asked"), first(R, "method", "drag", "budget_s")
+    done = [f"{a} {num(R.get(a, 'method', 'drag', 'timed_rounds'))}" for a in ARCHS if R.get(a, "method", "drag", "timed_rounds") is not None]
+    if asked and any((R.get(a, "method", "drag", "timed_rounds") or asked) < asked for a in ARCHS):
+        w(f"The drag section's rounds stopped at its time budget of {num(budget)} s: {', '.join(done)} rounds of the {num(asked)} asked.")
+        w("")
+    w(f"Total CPU (thread + wineserver + X server). Each ratio is the median of the ratios round by round ({num(n)} rounds; start-up: launches), where the two sides were measured in the same round, with its 95 % interval in brackets: the 2.5th and 97.5th percentiles of the medians of 2,000 bootstrap resamples of those per-round ratios. Two runs agree on a ratio when their intervals overlap (bench/compare.py).")
+    w("")
+    w(f"| ratio | x86 | x64 |")
+    w("| --- | --- | --- |")
+    loose = []
+    for section, subject, metric, label in HEADLINES:
+        w(f"| {label} | {headline(R, 'x86', section, subject, metric)} | {headline(R, 'x64', section, subject, metric)} |")
+        for a in ARCHS:
+            m, lo, hi = R.interval(a, section, subject, metric)
+            if None not in (m, lo, hi) and m > 0 and max(m - lo, hi - m) > HELD_WITHIN * m:
+                loose.append(f"{label[0].lower() + label[1:]} on {a} ({percent_change(lo / m)} to {percent_change(hi / m)})")
+    w("")
+    w(f"Headline intervals wider than {HELD_WITHIN * 100:.0f} % of the median on either side: " + ("; ".join(loose) if loose else "none") + ".")
+    w("")
+    w("| more ratios | x86 | x64 |")
+    w("| --- | --- | --- |")
+    for section, subject, metric, label in RATIOS_TOO:
+        w(f"| {label} | {headline(R, 'x86', section, subject, metric)} | {headline(R, 'x64', section, subject, metric)} |")
+    w("")
+    w("The control against the floor and against each alternative, the same way (a move a gesture makes several times counts by its gesture's median):")
+    w("")
+    w("| arch | operation | " + " | ".join(f"control ÷ {label}" for _, label in ALTERNATIVES) + " |")
+    w("| --- | --- | " + " | ".join("---" for _ in ALTERNATIVES) + " |")
+    for a in ARCHS:
+        for k, label in KINDS:
+            if R.med(a, "drag_ratio", "control/floor", k) is None:
+                continue
+            w(f"| {a} | {label} | " + " | ".join(headline(R, a, "drag_ratio", f"control/{v}", k) for v, _ in ALTERNATIVES) + " |")
+    w("")
+    for key in ("drift", "drop_parts"):
+        if plots.get(key):
+            w(f"![{'The headline ratios round by round' if key == 'drift' else 'Where a drop goes'}]({plots[key]})")
+            w("")
 
 
 def paired_ratio(R, a, section, top, bottom, kind):
@@ -393,7 +589,7 @@ def write_drag(R, w):
     w("")
     w(f"One gesture: press on row {row_of(frm)}, a first move in the same row {num(dx // 2 + 1 if dx is not None else None)} px to the side, just out of the system's drag rectangle ({num(dx)} px wide) around the press point (the drag starts), then for each of the rows {row_of(frm, 1)} to {row_of(to)} a move onto its top (the drop position changes) and two moves within it (it stays), and the drop on row {row_of(to)}. {num(n)} timed gestures per variant after {num(first(R, 'method', 'drag', 'warm_up_gestures'))} warm-up gestures. List client area {num(cw)}×{num(ch)} px, items {num(ih)} px high, {num(first(R, 'geometry', 'list', 'items'))} items.")
     w("")
-    w("The variants do not divide their work among the operations alike (the drag list answers every move with DL_DRAGGING and hit-tests it, the naive list repaints on every move, the control works only where the drop position changes), so a per-operation ratio compares different things. **A row crossed** (the three moves over one row: onto its top, within it twice) and **the whole gesture** are the same work for all three, and the fair comparison.")
+    w("The variants do not divide their work among the operations alike (the drag list answers every move with DL_DRAGGING and hit-tests it, the naive list repaints on every move, the control works only where the drop position changes), so a per-operation ratio compares different things. **A row crossed** (the three moves over one row: onto its top, within it twice) and **the whole gesture** are the same work for all of them, and the fair comparison.")
     w("")
     w("Total CPU (thread + wineserver + X server) per operation, median (interquartile range), and the control against each alternative: the median over the rounds of the ratios of the same operation in the same round, where the variants took turns gesture by gesture (a move a gesture makes several times counts by the median of its gesture's, since the moves of one gesture share its moment):")
     w("")
@@ -414,17 +610,17 @@ def write_drag(R, w):
     w(" ".join(sentences))
     w("")
 
-    w("**Pixel checks.** In the warm-up gestures and every few timed rounds " + f"({num(first(R, 'method', 'drag', 'checked_gestures'))} gestures per variant) " + "the dialog is captured after every operation and the variant's drop indicator looked for: the control's and the naive list's marker as rows of the text colour across nine tenths of the list's width, the drag list's insert icon as whatever differs, left of the list, from a capture before any drag. The place a variant shows its indicator most often, relative to the top of the row it names, is its place; an operation is right when the indicator stands there for the drop position it should show (none after the press and the drop, none on the dragged row itself for the control and the naive list), and **lags** when it stands where the previous operation's position was.")
+    w("**Pixel checks.** In the warm-up gestures and every few timed rounds " + f"({num(first(R, 'method', 'drag', 'checked_gestures'))} gestures per variant) " + "the dialog is captured after every operation and the variant's drop indicator looked for: the marker of the control, the naive list, repaint on change and the floor as rows of the text colour across nine tenths of the list's width, the drag list's insert icon as whatever differs, left of the list, from a capture before any drag. The place a variant shows its indicator most often, relative to the top of the row it names, is its place; an operation is right when the indicator stands there for the drop position it should show (none after the press and the drop, none on the dragged row itself but for the drag list), and **lags** when it stands where the previous operation's position was. After each checked drop the list is repainted whole (the gesture's \"after\" repaint) and captured again: **unlike a fresh paint** counts the list's pixels that repaint changed, what the drop left on the screen that a fresh paint does not show (0: exact).")
     w("")
-    w("| arch | variant | operations checked | right | lagging | indicator's top − row's top | indicator's rows |")
-    w("| --- | --- | --- | --- | --- | --- | --- |")
+    w("| arch | variant | operations checked | right | lagging | indicator's top − row's top | indicator's rows | after a drop, pixels unlike a fresh paint (median, largest) |")
+    w("| --- | --- | --- | --- | --- | --- | --- | --- |")
     laggards = []
     for a in ARCHS:
         for v, label in VARIANTS:
             checked = R.get(a, "check", v, "all.checked")
             right = R.get(a, "check", v, "all.right")
             lag = R.get(a, "check", v, "all.lagging")
-            w(f"| {a} | {label} | {num(checked)} | {num(right)} | {num(lag)} | {num(R.get(a, 'check', v, 'indicator_offset'))} px | {num(R.get(a, 'check', v, 'indicator_rows'))} |")
+            w(f"| {a} | {label} | {num(checked)} | {num(right)} | {num(lag)} | {num(R.get(a, 'check', v, 'indicator_offset'))} px | {num(R.get(a, 'check', v, 'indicator_rows'))} | {num(R.get(a, 'check', v, 'drop.unlike_fresh_paint.median'))}, {num(R.get(a, 'check', v, 'drop.unlike_fresh_paint.max'))} |")
             if checked and right is not None and right < checked:
                 kinds_off = [k for k, _ in KINDS[:5] if (R.get(a, "check", v, f"{k}.right") or 0) < (R.get(a, "check", v, f"{k}.checked") or 0)]
                 laggards.append(f"{label} on {a}: {num(checked - right)} of {num(checked)} wrong, {num(lag)} lagging ({', '.join(kinds_off)})")
@@ -443,8 +639,8 @@ def write_drag(R, w):
     w("")
     w("Pixels changed on screen per operation in the checked gestures, median (each capture against the one before it; in the list's window / in the whole dialog):")
     w("")
-    w("| arch | operation | control | drag list | naive |")
-    w("| --- | --- | --- | --- | --- |")
+    w("| arch | operation | " + " | ".join(label for _, label in VARIANTS) + " |")
+    w("| --- | --- | " + " | ".join("---" for _ in VARIANTS) + " |")
     for a in ARCHS:
         for k, label in KINDS[:3]:
             cells = [f"{num(R.med(a, 'drag', v, f'{k}.pixels_list'))} / {num(R.med(a, 'drag', v, f'{k}.pixels_dialog'))}" for v, _ in VARIANTS]
@@ -498,8 +694,8 @@ def write_drag(R, w):
                 platform = rows + hidden + release - 2 * floor
                 rest = drop - platform
                 w(f"Where the control's drop goes on {a}: the list box's own paint of the rows from the old place to the new costs {us(rows)} ({times(baseline_ratio(R, a, 'paint_rows'))} the full repaint: the list box walks every visible row, clipped or not), its redraw switch with the window hidden {us(hidden)}, and letting the capture go after the button-up, with the pointer's move that brings, {us(release)}; the three together (one pumping of the queue counted) are {times(div(platform, fr))} the full repaint (the ratio of the medians; the other two, the medians of the ratios round by round). The rest of the drop, {us(rest)}, is the control's own steps: reading and inserting and deleting the items, selecting them, asking whether the list still owes a paint (a call to the window manager), taking the top-level watch away, restoring the pointer where the drag changed it, and the notifications.")
-                beyond = drop_ratio(R, a, "after", "drop_beyond_release")
-                w(f"The capture's release is the platform's price of every drag, paid at the button-up: after a real button-up, ReleaseCapture brings the window under the pointer a mouse move (its hit test, WM_SETCURSOR to the list and its parent, the move itself), as it does the plain list's here. The control's drop beyond it ({us(release)} taken off each drop) is {times(beyond)} the full repaint of its own list right after the gesture (the median of the ratios gesture by gesture).")
+                beyond = drop_ratio(R, a, "plain_repaint", "drop_beyond_release")
+                w(f"The capture's release is the platform's price of every drag, paid at the button-up: after a real button-up, ReleaseCapture brings the window under the pointer a mouse move (its hit test, WM_SETCURSOR to the list and its parent, the move itself), as it does the plain list's here. It is left in every drop figure (a user pays it); taken off round by round, the plain list's release of the same round ({us(R.med(a, 'drag', 'plain', 'capture_release.total_us'))} median) off each drop, the control's drop is {times(beyond)} the plain list's full repaint of that round.")
     w("")
     # A drop may leave work owed (a frame to paint, rows invalidated) that the list's next paint
     # pays: each timed gesture is followed, apart from it, by a full repaint of the list.
@@ -521,9 +717,10 @@ def baseline_ratio(R, a, piece):
 
 
 def drop_ratio(R, a, yardstick, what="drop"):
-    """The control's drop ('drop_beyond_release': with the capture's release taken off) against a
-    full repaint measured in the same round ('after': its own list's, right after the gesture;
-    'plain_repaint': the plain list's): the median of the ratios gesture by gesture."""
+    """The control's drop ('drop_beyond_release': with the plain list's capture release of the same
+    round taken off) against a full repaint measured in the same round ('after': its own list's,
+    right after the gesture; 'plain_repaint': the plain list's): the median of the ratios gesture
+    by gesture."""
     return R.med(a, "drag_ratio", "control", f"{what}/{yardstick}")
 
 
@@ -555,7 +752,7 @@ def write_growth(R, w, plots):
     for a in ARCHS:
         for s in sizes:
             cells = []
-            for v, _ in VARIANTS:
+            for v, _ in GROWTH_VARIANTS:
                 cells.append(R.cell(a, "growth_drop", f"{v}.{s}", "total_us"))
                 cells.append(times(growth_ratio(R, a, "drop", f"{v}.{s}", f"{v}.{small}")))
             w(f"| {a} | {s:,} | {' | '.join(cells)} | {times(growth_ratio(R, a, 'drop', f'control.{s}', f'draglist.{s}'))} | {times(growth_ratio(R, a, 'drop', f'control.{s}', f'naive.{s}'))} |")
@@ -566,7 +763,7 @@ def write_growth(R, w, plots):
     growth = []
     big = sizes[-1]
     for a in ARCHS:
-        for v, label in VARIANTS:
+        for v, label in GROWTH_VARIANTS:
             r = growth_ratio(R, a, "drop", f"{v}.{big}", f"{v}.{small}")
             if r is not None:
                 growth.append(f"the {label}'s {times(r)} on {a}")
@@ -582,7 +779,7 @@ def write_growth(R, w, plots):
             moves = (("change_nomove", f"onto row {row_of(frm, 1)} or back onto row {row_of(frm)}: the position changes to one where a drop moves nothing"),
                      ("change_marker", f"onto row {row_of(to)}: the position changes"), ("same", "stays"))
             for k, label in moves:
-                cells = [R.cell(a, "growth_move", f"{v}.{s}", f"{k}.total_us") for v, _ in VARIANTS]
+                cells = [R.cell(a, "growth_move", f"{v}.{s}", f"{k}.total_us") for v, _ in GROWTH_VARIANTS]
                 w(f"| {a} | {s:,} | {label} | {' | '.join(cells)} | {times(growth_ratio(R, a, k, f'control.{s}', f'draglist.{s}'))} | {times(growth_ratio(R, a, k, f'control.{s}', f'naive.{s}'))} |")
     w("")
     w(f"The control's auto-scroll step: during a drag with the pointer just below the list, one WM_TIMER IDT_SCROLL_DOWN sent to the control per step (the real timer's ticks are taken off the queue meanwhile), {num(first(R, 'method', 'growth', 'steps_from_top'))} steps from the top of the list, and again from {num(first(R, 'method', 'growth', 'steps_before_end'))} items before its last page to the end; {num(first(R, 'method', 'growth', 'steps_per_turn'))} steps of one size, then the next size's turn, each drag begun anew on the list's second visible row. Each step takes turns with one step of the plain list box's own one-line scroll (LB_SETTOPINDEX + 1, repainted) in a dialog of the same size. Steps that scroll the list are counted apart from the last steps, which move only the marker because the list is at its end. Total CPU median (interquartile range), n:")
@@ -826,6 +1023,62 @@ def make_plots(R, docs):
         return {}
     plots = {}
     styles = {"x86": "o-", "x64": "s--"}
+    # The headline ratios round by round: a run's drift shows as a slope, a burst of load as a
+    # spike; the calibration pieces, each against its own median, below them.
+    drifting = [a for a in ARCHS if any(R.series[a].get(h[:3]) for h in HEADLINES)]
+    if drifting:
+        fig, axes = plt.subplots(len(drifting) + 1, 1, figsize=(8.5, 3.4 * (len(drifting) + 1)), dpi=100, sharex=True)
+        for ax, a in zip(axes, drifting):
+            for section, subject, metric, label in HEADLINES:
+                ys = R.series[a].get((section, subject, metric))
+                if ys and section == "drag_ratio":
+                    ax.plot(range(1, len(ys) + 1), ys, "-", linewidth=0.9, label=label[:70])
+            ax.set_yscale("log")
+            ax.set_ylabel("ratio (log scale)")
+            ax.set_title(f"Headline ratios round by round, {a}")
+            ax.grid(True, which="both", alpha=0.3)
+            ax.legend(fontsize=6)
+        for section, subject, metric, label in CALIBRATION:
+            for a in ARCHS:
+                ys = R.series[a].get((section, subject, metric))
+                if ys:
+                    mid = sorted(ys)[len(ys) // 2] or 1
+                    axes[-1].plot(range(1, len(ys) + 1), [y / mid for y in ys], styles[a][1:] or "-", linewidth=0.9, label=f"{label[:60]}, {a}")
+        axes[-1].set_ylabel("÷ the run's median")
+        axes[-1].set_xlabel("round")
+        axes[-1].set_title("Calibration pieces round by round")
+        axes[-1].grid(True, alpha=0.3)
+        axes[-1].legend(fontsize=6)
+        fig.tight_layout()
+        fig.savefig(os.path.join(docs, "bench-drift.png"))
+        plt.close(fig)
+        plots["drift"] = "bench-drift.png"
+    # Where a drop's time goes: each variant's thread, wineserver and X server medians.
+    bars = [(a, v, label) for a in ARCHS for v, label in VARIANTS if R.med(a, "drag", v, "drop.total_us") is not None]
+    if bars:
+        fig, ax = plt.subplots(figsize=(8.5, 4.8), dpi=100)
+        colors = {"cpu_us": "tab:blue", "server_us": "tab:orange", "x_us": "tab:green"}
+        names = {"cpu_us": "the program's thread", "server_us": "wineserver", "x_us": "X server"}
+        xs = list(range(len(bars)))
+        bottom = [0.0] * len(bars)
+        for part in ("cpu_us", "server_us", "x_us"):
+            heights = [(R.med(a, "drag", v, f"drop.{part}") or 0) / 1000 for a, v, _ in bars]
+            ax.bar(xs, heights, bottom=bottom, color=colors[part], label=names[part])
+            bottom = [b + h for b, h in zip(bottom, heights)]
+        for a in ARCHS:
+            fr = R.med(a, "drag", "plain", "repaint.total_us")
+            if fr:
+                ax.axhline(fr / 1000, color="black", linestyle="-" if a == "x86" else "--", linewidth=0.8, label=f"the plain list's full repaint, {a}")
+        ax.set_xticks(xs)
+        ax.set_xticklabels([f"{label}\n{a}" for a, _, label in bars], fontsize=7)
+        ax.set_ylabel("drop: CPU, ms (medians of each part)")
+        ax.set_title("Where a drop's time goes")
+        ax.legend(fontsize=7)
+        ax.grid(True, axis="y", alpha=0.3)
+        fig.tight_layout()
+        fig.savefig(os.path.join(docs, "bench-drop-parts.png"))
+        plt.close(fig)
+        plots["drop_parts"] = "bench-drop-parts.png"
     bands = bands_measured(R)
     if bands:
         fig, ax = plt.subplots(figsize=(7.5, 4.8), dpi=100)
@@ -871,7 +1124,7 @@ def make_plots(R, docs):
         fig, ax = plt.subplots(figsize=(7.5, 4.8), dpi=100)
         colors = {"control": "tab:blue", "draglist": "tab:red", "naive": "tab:gray"}
         for a in ARCHS:
-            for v, label in VARIANTS:
+            for v, label in GROWTH_VARIANTS:
                 pts = [(s, R.med(a, "growth_drop", f"{v}.{s}", "total_us")) for s in sizes]
                 pts = [(x, y / 1000) for x, y in pts if y]
                 if pts:
@@ -999,6 +1252,26 @@ def write_startup_and_size(R, w):
 
 # The README's figures -----------------------------------------------------------------------
 
+def readme_paragraph(R, commit):
+    """Which run the figures come from: its kind, commit, date and the machine's state."""
+    m = R.machine
+    held = m.get("cpus_held")
+    state = []
+    for a in ARCHS:
+        parts, load, busier = machine_state(R, a)
+        others = R.load_of(a, "drag", "others_pct")
+        if others is None and not parts:
+            continue
+        text = f"{a}: other processes took {others:.1f} % of the held CPUs" if others is not None else f"{a}:"
+        if R.reference is not None:
+            text += ", busier than the reference run" if busier else ", not busier than the reference run"
+        state.append(text)
+    return (f"Figures from {run_kind(R)} at commit {commit}, {m.get('date', 'n/a')}"
+            + (f", held to CPUs {held.replace(',', ' and ')}" if held else "")
+            + (f"; machine state during the drag section: {'; '.join(state)}" if state else "")
+            + ". All of them, with their spread and the plots, are in [docs/benchmarks.md](docs/benchmarks.md). CPU is what the machine pays: the program's thread, the wineserver and the X server together; a ratio in brackets is the 95 % interval of its median over the rounds.")
+
+
 def readme_block(R):
     m = R.machine
     commit = m.get("commit", "unknown") + (" with uncommitted changes" if m.get("dirty", "0") not in ("", "0") else "")
@@ -1009,16 +1282,19 @@ def readme_block(R):
 
     row("Size, Marlowick.exe ÷ the bare dialog calling InitCommonControls",
         lambda a: times(div(R.get(a, "size", "marlowick", "bytes"), R.get(a, "size", "bare_cc", "bytes"))))
-    row("Start-up to the first paint ÷ the same floor",
-        lambda a: times(startup_ratio(R, a, "marlowick", "bare_cc")))
-    row("Start-up to the first paint ÷ the bare dialog without it",
-        lambda a: times(startup_ratio(R, a, "marlowick", "bare")))
+    ratio = lambda section, subject, metric: (lambda a: headline(R, a, section, subject, metric))
+    row("Start-up to the first paint ÷ the same floor", ratio("startup_ratio", "marlowick/bare_cc", "painted"))
+    row("Start-up to the first paint ÷ the bare dialog without it", ratio("startup_ratio", "marlowick/bare", "painted"))
     row("A row crossed in a drag, total CPU (thread + wineserver + X): control ÷ Common Controls drag list",
-        lambda a: times(paired_ratio(R, a, "drag", "control", "draglist", "row")))
-    row("The drop, total CPU: control ÷ one full repaint of its list in the same rounds",
-        lambda a: times(drop_ratio(R, a, "after")))
-    row("The same, the capture's release after the button-up (the platform's, as the plain list pays it) taken off the drop",
-        lambda a: times(drop_ratio(R, a, "after", "drop_beyond_release")))
+        ratio("drag_ratio", "control/draglist", "row"))
+    row("A move that changes the drop position: control ÷ the floor (the marker saved under)",
+        ratio("drag_ratio", "control/floor", "change"))
+    row("The drop: control ÷ the floor (the drop without bookkeeping)",
+        ratio("drag_ratio", "control/floor", "drop"))
+    row("The drop: control ÷ the plain list's full repaint in the same rounds",
+        ratio("drag_ratio", "control", "drop/plain_repaint"))
+    row("The same, the plain list's capture release of the same round (the platform's, paid at every button-up) taken off the drop",
+        ratio("drag_ratio", "control", "drop_beyond_release/plain_repaint"))
     farthest = first(R, "law", "law", "farthest_band")
     if farthest is not None:
         lw = first(R, "law", f"band{farthest:.0f}", "items_per_s")
@@ -1026,13 +1302,19 @@ def readme_block(R):
             lambda a: f"{num(R.get(a, 'rate', f'control.band{farthest:.0f}', 'items_per_s'))} items/s")
     return "\n".join([
         README_BEGIN,
-        f"Figures from the last `make bench` run (commit {commit}; all of them, with their spread and the plots, in [docs/benchmarks.md](docs/benchmarks.md)). CPU is what the machine pays: the program's thread, the wineserver and the X server together.",
+        readme_paragraph(R, commit),
         "",
         "| figure | x86 | x64 |",
         "| --- | --- | --- |",
         *rows,
         README_END,
     ])
+
+
+def reference_results():
+    """The reference run's machine state (bench/reference/, kept by bench/run --set-reference), or None."""
+    directory = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference")
+    return Results(directory) if os.path.exists(os.path.join(directory, "machine.tsv")) else None
 
 
 def update_readme(R, path):
@@ -1056,6 +1338,7 @@ def main():
         print("usage: bench/report.py RESULTS_DIR BENCHMARKS_MD [README_MD]", file=sys.stderr)
         return 2
     R = Results(sys.argv[1])
+    R.reference = reference_results()
     plots = make_plots(R, os.path.dirname(os.path.abspath(sys.argv[2])))
     with open(sys.argv[2], "w", encoding="utf-8") as f:
         f.write(write_document(R, plots))

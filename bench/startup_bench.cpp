@@ -218,7 +218,7 @@ int main(int argc, char** argv)
         for (size_t j = 0; j < nPrograms; ++j)
         {
             if (j != i)
-                bench::RowSample("startup_ratio", labels[i] + "/" + labels[j], "painted", ratios[i][j]);
+                bench::RowRounds("startup_ratio", labels[i] + "/" + labels[j], "painted", ratios[i][j]);
         }
     }
     bench::Row("startup", "all", "failed", nFailed);

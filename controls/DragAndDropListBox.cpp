@@ -64,14 +64,12 @@ void CDragAndDropListBox::RemovePartner(CDragAndDropListBox& other)
 
 BOOL CDragAndDropListBox::CanReorderStyle(DWORD dwStyle)
 {
-    // A sorted list puts a moved item back in its sorted place; without strings of its own a
-    // list gives the control no text to move. A multi-column list lays its items out in columns
-    // side by side, which the drop positions and the vertical auto-scroll do not follow. A list
-    // of several selections moves them together.
-    if ((dwStyle & (LBS_SORT | LBS_NODATA | LBS_MULTICOLUMN)) != 0)
-        return FALSE;
-    const BOOL bOwnerDrawn = (dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
-    return !bOwnerDrawn || (dwStyle & LBS_HASSTRINGS) != 0;
+    // A sorted list puts a moved item back in its sorted place; a list without items of its own
+    // (LBS_NODATA) has nothing to move. A multi-column list lays its items out in columns side
+    // by side, which the drop positions and the vertical auto-scroll do not follow. A list of
+    // several selections moves them together; an owner-drawn list without strings moves its
+    // items' data.
+    return (dwStyle & (LBS_SORT | LBS_NODATA | LBS_MULTICOLUMN)) == 0;
 }
 
 BOOL CDragAndDropListBox::CanReorder() const
@@ -88,7 +86,6 @@ void CDragAndDropListBox::PreSubclassWindow()
     ASSERT((dwStyle & LBS_SORT) == 0);
     ASSERT((dwStyle & LBS_NODATA) == 0);
     ASSERT((dwStyle & LBS_MULTICOLUMN) == 0);
-    ASSERT((dwStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0 || (dwStyle & LBS_HASSTRINGS) != 0);
     (void)dwStyle;
     CListBox::PreSubclassWindow();
 }
@@ -171,7 +168,7 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
     // Edits of the items by the parent's handlers of what the press sets off (the selection's
     // change, the double-click, the focus's arrival): the item pressed may be gone, or another
     // may stand under the pointer. A press that changed the items is the list box's alone.
-    UINT nEdits = m_nOtherEdits;
+    const UINT nEdits = m_nOtherEdits;
     if (CanReorder() && ItemTransfer::IsMultipleSelection(m_hWnd) && bOnItem &&
         (nFlags & (MK_CONTROL | MK_SHIFT)) == 0 && GetSel(nIndex) > 0)
     {
@@ -202,8 +199,7 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
             }
         }
         // That tracking left the item unselected, or the items changed: the press is the list
-        // box's, as any other.
-        nEdits = m_nOtherEdits;
+        // box's, as any other (and, the items changed, the list box's alone).
     }
 
     // The list box selects, takes the focus and the capture, and starts its own tracking. A
@@ -365,6 +361,7 @@ BOOL CDragAndDropListBox::StartDrag(UINT nFlags)
         if (bMayDrag && m_gesture.LastEndReason() != 0)
         {
             OnDragCancelled(asked.items, m_gesture.LastEndReason());
+            // cppcheck-suppress identicalConditionAfterEarlyExit ; the parent's handler of the news may end the object
             if (!callOut.IsAlive())
                 return FALSE;
         }
@@ -1080,15 +1077,16 @@ void CDragAndDropListBox::FollowItemsChange(UINT message, WPARAM wParam, LPARAM 
     case CGesture::editFollowed:
         break;
     }
-    if (!m_gesture.IsDragging() || !m_gesture.HasPlace())
+    if (!m_gesture.IsAllowed())
         return;
     // The list box has moved rows under the marker: the list is painted afresh without it, then
-    // the marker goes to its place, asked about again.
+    // the marker goes to its place, asked about again. (Taking over, the list box, which is
+    // ending its tracking, does not repaint the rows it moved.)
     m_marker.Forget();
     CGestureCallOut callOut(*this);
     InvalidateRect(NULL, TRUE);
     UpdateWindow();
-    if (callOut.Holds())
+    if (callOut.Holds() && m_gesture.IsDragging() && m_gesture.HasPlace())
         SetDragDropIndex(m_gesture.DropIndex());
 }
 

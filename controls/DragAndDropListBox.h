@@ -53,9 +53,9 @@ public:
     CDragAndDropListBox();
     virtual ~CDragAndDropListBox();
 
-    // Whether the control can reorder a list box of this style: not sorted, one column, items
-    // that keep their own strings (owner drawn only with LBS_HASSTRINGS, not LBS_NODATA); one
-    // selection or several, which then move as a block.
+    // Whether the control can reorder a list box of this style: not sorted, one column, with
+    // items of its own (not LBS_NODATA); one selection or several, which then move as a block;
+    // owner drawn or not, with strings or (the items being their data) without.
     static BOOL CanReorderStyle(DWORD dwStyle);
 
     // Lets this list give its items to another one, by drag and drop and by Alt+Left/Right;

@@ -22,7 +22,10 @@
 //   DDLN_TAKEN          tells the list that took items from a partner (hwndSource, piItems):
 //                       they stand from iTarget on now.
 //   DDLN_GIVEN          tells the list that gave items (its piItems, now gone) to a partner
-//                       (hwndTarget), where they stand from iTarget on.
+//                       (hwndTarget), where they stand from iTarget on. Their WM_DELETEITEM
+//                       came with itemData 0: what the data names lives on in the partner.
+//   In every DDLN_MOVED, iTarget is the new index of the first item; a move within an
+//   owner-drawn list without strings deletes nothing at all.
 //   DDLN_DRAGCANCELLED  tells: a drag ended with nothing moved; uReason says why.
 //
 // Each "told" notification comes before the LBN_SELCHANGE that follows every drop and every

@@ -5,8 +5,25 @@
 namespace ItemTransfer
 {
 
+BOOL KeepsStrings(HWND hWnd)
+{
+    const LONG_PTR lStyle = ::GetWindowLongPtr(hWnd, GWL_STYLE);
+    return (lStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == 0 || (lStyle & LBS_HASSTRINGS) != 0;
+}
+
 BOOL CopyItem(const CListBox& list, int nIndex, CItemCopy& item)
 {
+    item.bText = KeepsStrings(list.m_hWnd);
+    if (!item.bText)
+    {
+        // The item is its data: LB_INSERTSTRING takes it in place of a text.
+        if (nIndex < 0 || nIndex >= list.GetCount())
+            return FALSE;
+        item.bUnicode = FALSE;
+        item.dwItemData = list.GetItemData(nIndex);
+        item.lParamText = static_cast<LPARAM>(item.dwItemData);
+        return TRUE;
+    }
     // The text goes through the list's own character set, whatever the program's: a Unicode
     // list read through the ANSI code page would come back with what the code page cannot hold
     // replaced.
@@ -33,8 +50,11 @@ int InsertCopy(HWND hWnd, CItemCopy& item, int nTo)
     // parent's handler that frees the control.
     // -1 (the end) goes as the list box reads it, all bits set.
     const WPARAM wTo = static_cast<WPARAM>(nTo);
-    int nNew = static_cast<int>(item.bUnicode ? ::SendMessageW(hWnd, LB_INSERTSTRING, wTo, item.lParamText)
-                                              : ::SendMessageA(hWnd, LB_INSERTSTRING, wTo, item.lParamText));
+    // An item that is its data goes in through the list's own character set: there is no text
+    // for the system to convert.
+    const BOOL bWide = item.bText ? item.bUnicode : ::IsWindowUnicode(hWnd);
+    int nNew = static_cast<int>(bWide ? ::SendMessageW(hWnd, LB_INSERTSTRING, wTo, item.lParamText)
+                                      : ::SendMessageA(hWnd, LB_INSERTSTRING, wTo, item.lParamText));
     if (nNew >= 0 && ::SendMessage(hWnd, LB_SETITEMDATA, static_cast<WPARAM>(nNew), static_cast<LPARAM>(item.dwItemData)) == LB_ERR)
     {
         ::SendMessage(hWnd, LB_DELETESTRING, static_cast<WPARAM>(nNew), 0);
@@ -137,6 +157,74 @@ namespace
     }
 }
 
+namespace
+{
+    // The items at pnFrom (ascending) of a list whose items are their data, in front of item nTo
+    // (-1: the end), by setting the data (and, items of their own heights, the heights) of every
+    // item from the first place to the last; the index of the first. The rows whose height
+    // changed shift those below them: then rectChanged becomes the whole client area.
+    int RotateData(HWND hWnd, const int* pnFrom, int nCount, int nTo, CRect& rectChanged, const CRect& rectClient)
+    {
+        const int nItems = static_cast<int>(::SendMessage(hWnd, LB_GETCOUNT, 0, 0));
+        const int nEnd = nTo == -1 ? nItems : nTo;
+        const int nLow = std::min(pnFrom[0], nEnd);
+        const int nHigh = std::max(pnFrom[nCount - 1], nEnd - 1);
+        const int nSpan = nHigh - nLow + 1;
+        const BOOL bVariable = (::GetWindowLongPtr(hWnd, GWL_STYLE) & LBS_OWNERDRAWVARIABLE) != 0;
+        CFixedArray<int> order;   // the old index of the item that is to stand at nLow + i
+        if (nSpan < 1 || !order.SetSize(nSpan))
+            return LB_ERR;
+        // The others of the span in their order, the block in its order where the drop puts it:
+        // in front of the first other that stood at or after nEnd.
+        int nOut = 0;
+        int nFirst = -1;
+        int nNext = 0;   // the next of the block
+        for (int nOld = nLow; nOld <= nHigh + 1; ++nOld)
+        {
+            if (nOld == nEnd)
+            {
+                nFirst = nLow + nOut;
+                for (int i = 0; i < nCount; ++i)
+                    order[nOut++] = pnFrom[i];
+            }
+            if (nOld > nHigh)
+                break;
+            if (nNext < nCount && pnFrom[nNext] == nOld)
+                ++nNext;
+            else
+                order[nOut++] = nOld;
+        }
+        if (nOut != nSpan || nFirst < 0)
+            return LB_ERR;
+        CFixedArray<DWORD_PTR> data;
+        CFixedArray<int> heights;
+        if (!data.SetSize(nSpan) || (bVariable && !heights.SetSize(nSpan)))
+            return LB_ERR;
+        for (int i = 0; i < nSpan; ++i)
+        {
+            data[i] = static_cast<DWORD_PTR>(::SendMessage(hWnd, LB_GETITEMDATA, static_cast<WPARAM>(nLow + i), 0));
+            if (bVariable)
+                heights[i] = static_cast<int>(::SendMessage(hWnd, LB_GETITEMHEIGHT, static_cast<WPARAM>(nLow + i), 0));
+        }
+        BOOL bHeights = FALSE;
+        for (int i = 0; i < nSpan; ++i)
+        {
+            const int nOld = order[i] - nLow;
+            if (order[i] == nLow + i)
+                continue;
+            ::SendMessage(hWnd, LB_SETITEMDATA, static_cast<WPARAM>(nLow + i), static_cast<LPARAM>(data[nOld]));
+            if (bVariable && heights[nOld] != heights[i])
+            {
+                ::SendMessage(hWnd, LB_SETITEMHEIGHT, static_cast<WPARAM>(nLow + i), MAKELPARAM(heights[nOld], 0));
+                bHeights = TRUE;
+            }
+        }
+        if (bHeights)
+            rectChanged = rectClient;
+        return nFirst;
+    }
+}
+
 int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaretFrom)
 {
     // Read first: a failure here leaves the list as it was.
@@ -181,12 +269,19 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
 
     ListPaint::CHiddenChange change(hWnd);
 
-    // The copies go in before the originals come out, in both directions.
+    int nFirst = LB_ERR;
     BOOL bWindow = TRUE;
+    if (!items[0].bText)
+    {
+        // Items that are their data change places by their data alone.
+        nFirst = RotateData(hWnd, pnFrom, nCount, nTo, rectChanged, rectClient);
+    }
+    else
+    {
+    // The copies go in before the originals come out, in both directions.
     const int nInserted = InsertCopies(hWnd, items, nTo, bWindow);
     if (!bWindow)
         return LB_ERR;
-    int nFirst = LB_ERR;
     if (nInserted != LB_ERR)
     {
         // The originals at or after the copies moved down by nCount; the copies carry the data.
@@ -202,6 +297,7 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
                 return LB_ERR;
         }
         nFirst = nInserted - nBefore;
+    }
     }
 
     // From here to the paint no parent's code runs. The list box draws a focused list's new
@@ -252,8 +348,9 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
 int GiveItems(CListBox& from, CCallOut& fromAlive, const int* pnFrom, int nCount,
               CListBox& to, CCallOut& toAlive, int nTo)
 {
+    // An item that is its data has no text for a list that keeps strings, nor the other way round.
     CFixedArray<CItemCopy> items;
-    if (nCount < 1 || !CopyItems(from, pnFrom, nCount, items))
+    if (nCount < 1 || KeepsStrings(from.m_hWnd) != KeepsStrings(to.m_hWnd) || !CopyItems(from, pnFrom, nCount, items))
         return LB_ERR;
     // The partner may have lost items since its marker was placed.
     if (nTo < -1 || nTo >= to.GetCount())

@@ -1,6 +1,8 @@
 // Moving items: within one list, and from one list into another. An item is its text, read and
 // written in the list's own character set (a Unicode list keeps its exact text in an ANSI
-// program), and its item data. A copy always goes in before the original comes out, so that a
+// program), and its item data; in an owner-drawn list without strings, its data alone, moved
+// within the list by setting the data of the items in between (no item is inserted or deleted,
+// so the owner is told of no deletion, and the items keep their heights). A copy always goes in before the original comes out, so that a
 // failed insertion (LB_ERR, LB_ERRSPACE) loses nothing; the original's data is cleared before
 // its deletion, so that a parent that frees what WM_DELETEITEM names does not free what the copy
 // holds. The list paints once, with redraw off meanwhile.
@@ -20,6 +22,7 @@ namespace ItemTransfer
     // An item's text, read in the list's own character set, and its data.
     struct CItemCopy
     {
+        BOOL bText;        // the list keeps the item's text; without strings the data is the item
         BOOL bUnicode;
         CStringW strTextW;
         CStringA strTextA;
@@ -32,6 +35,9 @@ namespace ItemTransfer
     // list as it was, if it did not go in.
     int InsertCopy(HWND hWnd, CItemCopy& item, int nTo);
 
+    // Whether the list keeps its items' text: not an owner-drawn list without LBS_HASSTRINGS,
+    // whose items are their data (objects the owner draws).
+    BOOL KeepsStrings(HWND hWnd);
     // Whether the list lets several items be selected (made with LBS_MULTIPLESEL or
     // LBS_EXTENDEDSEL).
     BOOL IsMultipleSelection(HWND hWnd);

@@ -309,7 +309,6 @@ TEST_P(Refusals, AttachAnswersFalse)
 INSTANTIATE_TEST_SUITE_P(Styles, Refusals, ::testing::Values(
     Refusal{ "Sorted", "ListBox", LBS_SORT },
     Refusal{ "MultiColumn", "ListBox", LBS_MULTICOLUMN },
-    Refusal{ "OwnerDrawnWithoutStrings", "ListBox", LBS_OWNERDRAWFIXED },
     Refusal{ "NoData", "ListBox", LBS_NODATA | LBS_OWNERDRAWFIXED },
     Refusal{ "NotAList", "Edit", 0 },
     // The class itself: made sorted, it stays a plain list box.

@@ -722,8 +722,9 @@ INSTANTIATE_TEST_SUITE_P(Styles, StyleTable, ::testing::Values(
     StyleCase{ "Sorted", LBS_SORT, false, false, "LBS_SORT" },
     StyleCase{ "MultipleSelection", LBS_MULTIPLESEL, true, false, NULL },
     StyleCase{ "ExtendedSelection", LBS_EXTENDEDSEL, true, false, NULL },
-    StyleCase{ "OwnerDrawnWithoutStrings", LBS_OWNERDRAWFIXED, false, false, "LBS_HASSTRINGS" },
-    StyleCase{ "OwnerDrawnVariableWithoutStrings", LBS_OWNERDRAWVARIABLE, false, false, "LBS_HASSTRINGS" },
+    // Without strings the items are their data, which the moves carry.
+    StyleCase{ "OwnerDrawnWithoutStrings", LBS_OWNERDRAWFIXED, true, false, NULL },
+    StyleCase{ "OwnerDrawnVariableWithoutStrings", LBS_OWNERDRAWVARIABLE, true, false, NULL },
     StyleCase{ "NoData", LBS_OWNERDRAWFIXED | LBS_NODATA, false, false, "LBS_NODATA" },
     StyleCase{ "MultiColumn", LBS_MULTICOLUMN, false, false, "LBS_MULTICOLUMN" },
     // The list box keeps the selection model it was made with; the control asks it, not the style.

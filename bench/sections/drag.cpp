@@ -7,6 +7,7 @@
 #include "../instruments/operation.h"
 #include "../support/clock.h"
 #include "../support/meter.h"
+#include "../support/options.h"
 #include "../support/output.h"
 #include "../support/pump.h"
 #include "../support/stats.h"
@@ -65,6 +66,9 @@ namespace bench
             };
             std::vector<Seen> seen;
             std::map<std::string, std::vector<double>> pixelsList, pixelsDialog;
+            // After each drop checked: the list's pixels that a full repaint right after it changed,
+            // what the drop left wrong on the screen (0: exact).
+            std::vector<double> dropInexact;
         };
 
         // Whether the variant shows its indicator with the pointer on the dragged item itself.
@@ -158,6 +162,7 @@ namespace bench
                 RowSample("drag", strName, entry.first + ".pixels_list", entry.second);
                 RowSample("drag", strName, entry.first + ".pixels_dialog", checks.pixelsDialog.at(entry.first));
             }
+            RowSample("check", strName, "drop.unlike_fresh_paint", checks.dropInexact);
         }
 
         // A list invalidated whole and repainted, the queue pumped after it.
@@ -224,25 +229,45 @@ namespace bench
             after.cost = FullRepaint(host.hList);
             if (pStats != NULL)
                 (*pStats)["after"].Add(after);
+            if (pChecks != NULL)
+            {
+                const Snapshot fresh = Capture(host.dlg.m_hWnd);
+                RECT rcList;
+                ::GetWindowRect(host.hList, &rcList);
+                ::MapWindowPoints(NULL, host.dlg.m_hWnd, reinterpret_cast<POINT*>(&rcList), 2);
+                int nAll = 0, nList = 0;
+                CountDifferences(pChecks->previous, fresh, rcList, &nAll, &nList);
+                pChecks->dropInexact.push_back(nList);
+            }
+        }
+
+        // A loop of arithmetic that never leaves the process, always the same: what the CPUs
+        // held give a fixed piece of work, round by round (the machine's state, beside the load).
+        double CalibrationLoop()
+        {
+            volatile unsigned int nSink = 1;
+            unsigned int n = nSink;
+            for (int i = 0; i < 400000; ++i)
+                n = n * 1664525u + 1013904223u;
+            nSink = n;
+            return nSink;
         }
 
         // Two of the pieces against the full repaint of the same round, the medians of the ratios
-        // round by round. costs: Baselines()'s, one per piece in the order of its table. Returns
-        // the capture's release (total CPU median). The places are named here because GCC 12's
-        // link-time optimiser fails in BenchDrag when this looks the pieces up by name, or builds
-        // a third ratio's sample here.
-        double BaselineRatios(const std::vector<CCostSample>& costs)
+        // round by round. costs: Baselines()'s, one per piece in the order of its table. The
+        // places are named here because GCC 12's link-time optimiser fails in BenchDrag when this
+        // looks the pieces up by name, or builds a third ratio's sample here.
+        void BaselineRatios(const std::vector<CCostSample>& costs)
         {
             // The places in the table of the pieces named.
-            enum { kRepaint = 4, kRedraw = 5, kRows = 10, kRelease = 13 };
+            enum { kRepaint = 4, kRedraw = 5, kRows = 10 };
             const std::vector<double>& repaints = costs[kRepaint].Total();
             RowRatios("baseline_ratio", "redraw_cycle/full_repaint", "total", costs[kRedraw].Total(), repaints);
             RowRatios("baseline_ratio", "paint_rows/full_repaint", "total", costs[kRows].Total(), repaints);
-            return Median(costs[kRelease].Total());
         }
 
-        // The pieces' costs, in turns; returns what the capture's release costs (total CPU median).
-        double Baselines()
+        // The pieces' costs, in turns.
+        void Baselines()
         {
             Host host(kPlain, 50, 3);
             const HWND hList = host.hList;
@@ -341,7 +366,7 @@ namespace bench
                 // release brings no move here.)
                 { "capture_release", 1, [&] { ::ReleaseCapture(); Pump(); }, [&] { PlaceRealCursor(hList, ptMid, MOUSEEVENTF_LEFTUP); } },
             };
-            const int nSamples = 100;
+            const int nSamples = Option("baseline_rounds", 100);
             Row("method", "baseline", "samples", nSamples);
             std::vector<CCostSample> costs(pieces.size());
             CMeter& meter = Meter();
@@ -369,7 +394,7 @@ namespace bench
             }
             for (size_t i = 0; i < pieces.size(); ++i)
                 costs[i].Rows("baseline", pieces[i].pszName, "");
-            return BaselineRatios(costs);
+            BaselineRatios(costs);
         }
     }
 
@@ -377,23 +402,35 @@ namespace bench
 
     void BenchDrag()
     {
-        const double dReleaseUs = Baselines();
+        Baselines();
 
         const int nWarmUp = 3;
-        const int nTimed = 150;
+        // The long run's count; bench/run's short run asks for fewer (rounds=N).
+        const int nTimed = Option("rounds", 150);
+        // The short run's time budget for the timed rounds (budget_s=S): past it the rounds stop,
+        // once at least nAtLeast of them are done, so that a machine slow to answer does not
+        // make the short run a long one. The long run has none.
+        const double dBudgetUs = Option("budget_s", 0) * 1e6;
+        const int nAtLeast = nTimed < 30 ? nTimed : 30;
         // A capture costs tens of milliseconds here: every gesture of the warm-up and every
         // this many rounds of the timed ones are checked.
         const int nCheckEvery = 8;
-        const int nVariants = 3;
-        const Variant variants[nVariants] = { kControl, kDragList, kNaive };
+        const int nVariants = 5;
+        // The plain list's repaints and capture releases a round.
+        const int nRepaintsEach = 5;
+        const int nReleasesEach = 3;
+        const Variant variants[nVariants] = { kControl, kDragList, kNaive, kOnChange, kFloor };
         std::vector<std::unique_ptr<Host>> hosts;
         hosts.reserve(nVariants);
         for (int i = 0; i < nVariants; ++i)
             hosts.emplace_back(new Host(variants[i], 50, i));
-        // The plain list box of the same size, repainted whole once a round: the drop's yardstick
-        // under the load of the same moment.
+        // The plain list box of the same size, repainted whole a few times a round: the drop's
+        // yardstick under the load of the same moment. Its capture's release after a real
+        // button-up, a few times a round too, is what every drag pays the platform at its drop;
+        // and the calibration pieces tell the machine's state round by round. More dialogs than the screen has places for:
+        // each is brought to the front before its turn.
         Host plain(kPlain, 50, nVariants);
-        CCostSample plainRepaints;
+        CCostSample plainRepaints, plainReleases, calibrationLoop, calibrationLine;
         {
             const RECT rc = hosts[0]->Client();
             Row("geometry", "list", "client_width", rc.right);
@@ -404,9 +441,10 @@ namespace bench
             Row("method", "drag", "gesture_from", nGestureFrom);
             Row("method", "drag", "gesture_to", nGestureTo);
             Row("method", "drag", "warm_up_gestures", nWarmUp);
-            // Every nCheckEvery-th timed gesture is checked, the first included: a whole count.
-            const int nChecked = nWarmUp + (nTimed + nCheckEvery - 1) / nCheckEvery;
-            Row("method", "drag", "checked_gestures", nChecked);
+            Row("method", "drag", "rounds_asked", nTimed);
+            Row("method", "drag", "budget_s", dBudgetUs / 1e6);
+            Row("method", "drag", "repaints_a_round", nRepaintsEach);
+            Row("method", "drag", "releases_a_round", nReleasesEach);
         }
 
         std::map<std::string, OpStats> timed[nVariants];
@@ -416,22 +454,77 @@ namespace bench
             for (int i = 0; i < nVariants; ++i)
                 Gesture(*hosts[static_cast<size_t>(i)], NULL, &checks[i]);
         }
+        CMeter& meter = Meter();
+        const POINT ptPlain = plain.Mid(5);
         const double dCpuPass0 = ThreadTimesUs();
         const double dClockPass0 = CpuClock().Read();
+        const double dWallPass0 = NowUs();
+        int nDone = 0;
         for (int nRound = 0; nRound < nTimed; ++nRound)
         {
-            // A B C, B C A, C A B, ...: no variant always follows the same one.
+            if (dBudgetUs > 0 && nRound >= nAtLeast && NowUs() - dWallPass0 > dBudgetUs)
+                break;
+            nDone = nRound + 1;
+            // A B C D E, B C D E A, ...: no variant always follows the same one.
             for (int k = 0; k < nVariants; ++k)
             {
                 const int i = (nRound + k) % nVariants;
                 Gesture(*hosts[static_cast<size_t>(i)], &timed[i], nRound % nCheckEvery == 0 ? &checks[i] : NULL);
             }
-            plainRepaints.Add(FullRepaint(plain.hList));
+            // The yardsticks each the median of a few of the round's: one sample a round would
+            // carry its own noise into every ratio to it.
+            plain.Activate();
+            CCostSample repaints, releases;
+            for (int n = 0; n < nRepaintsEach; ++n)
+                repaints.Add(FullRepaint(plain.hList));
+            plainRepaints.Add(repaints.Medians());
+            for (int n = 0; n < nReleasesEach; ++n)
+            {
+                PlaceRealCursor(plain.hList, ptPlain, MOUSEEVENTF_LEFTDOWN);
+                ::SetCapture(plain.hList);
+                Pump();
+                PlaceRealCursor(plain.hList, ptPlain, MOUSEEVENTF_LEFTUP);
+                meter.Begin();
+                ::ReleaseCapture();
+                Pump();
+                releases.Add(meter.End());
+            }
+            plainReleases.Add(releases.Medians());
+            meter.Begin();
+            CalibrationLoop();
+            calibrationLoop.Add(meter.End());
+            meter.Begin();
+            {
+                HDC hdc = ::GetDC(plain.hList);
+                HPEN hPen = ::CreatePen(PS_SOLID, 2, RGB(255, 255, 255));
+                HGDIOBJ hOld = ::SelectObject(hdc, hPen);
+                ::MoveToEx(hdc, 0, 1, NULL);
+                ::LineTo(hdc, 100, 1);
+                ::SelectObject(hdc, hOld);
+                ::DeleteObject(hPen);
+                ::ReleaseDC(plain.hList, hdc);
+                Pump();
+            }
+            calibrationLine.Add(meter.End());
         }
+        Row("method", "drag", "timed_rounds", nDone);
+        // Every nCheckEvery-th timed gesture is checked, the first included: a whole count.
+        const int nChecked = nWarmUp + (nDone + nCheckEvery - 1) / nCheckEvery;
+        Row("method", "drag", "checked_gestures", nChecked);
         plainRepaints.Rows("drag", "plain", "repaint.");
+        plainReleases.Rows("drag", "plain", "capture_release.");
+        calibrationLoop.Rows("calibration", "cpu_loop", "");
+        calibrationLine.Rows("calibration", "one_line", "");
+        // Round by round, for the drift within the run: the loop's wall time and thread time, and
+        // the small draw's and the full repaint's total CPU.
+        RowRounds("calibration_rounds", "cpu_loop", "wall_us", calibrationLoop.Wall());
+        RowRounds("calibration_rounds", "cpu_loop", "cpu_us", calibrationLoop.Thread());
+        RowRounds("calibration_rounds", "one_line", "total_us", calibrationLine.Total());
+        RowRounds("calibration_rounds", "full_repaint", "total_us", plainRepaints.Total());
         // The whole timed pass by both clocks: a check of the fine one.
         Row("clock", "pass", "threadtimes_ms", (ThreadTimesUs() - dCpuPass0) / 1000);
         Row("clock", "pass", "schedstat_ms", (CpuClock().Read() - dClockPass0) / 1000);
+        Row("clock", "pass", "wall_s", (NowUs() - dWallPass0) / 1e6);
 
         for (int i = 0; i < nVariants; ++i)
         {
@@ -446,23 +539,29 @@ namespace bench
                 Row("drag", strName, strKind + ".dialog_paint_mean", Mean(s.dialogPaint));
             }
             Row("drag", strName, "gesture.count", static_cast<double>(timed[i]["gesture"].paint.size()));
-            // The drop against the full repaint of its own list right after it, and against the
-            // plain list's of the same round: the medians of the ratios gesture by gesture.
+            // The drop against the plain list's full repaint of the same round, and against its
+            // own list's right after it: the medians of the ratios gesture by gesture.
             const std::vector<double>& drops = timed[i]["drop"].cost.Total();
-            RowRatios("drag_ratio", strName, "drop/after", drops, timed[i]["after"].cost.Total());
             RowRatios("drag_ratio", strName, "drop/plain_repaint", drops, plainRepaints.Total());
+            RowRatios("drag_ratio", strName, "drop/after", drops, timed[i]["after"].cost.Total());
             // What the drop costs beyond the capture's release, which every drag pays the platform
-            // at its button-up (the plain list's, above), against the same repaint.
-            std::vector<double> beyond(drops);
-            for (double& d : beyond)
-                d -= dReleaseUs;
-            RowRatios("drag_ratio", strName, "drop_beyond_release/after", beyond, timed[i]["after"].cost.Total());
+            // at its button-up: the plain list's release of the same round taken off, round by round.
+            const std::vector<double>& releases = plainReleases.Total();
+            std::vector<double> beyond;
+            for (size_t n = 0; n < drops.size() && n < releases.size(); ++n)
+                beyond.push_back(drops[n] - releases[n]);
+            RowRatios("drag_ratio", strName, "drop_beyond_release/plain_repaint", beyond, plainRepaints.Total());
+            // A changing move against the same repaint: how far from a repaint each way of
+            // drawing the marker is.
+            RowRatios("drag_ratio", strName, "change/plain_repaint", GroupMedians(timed[i]["change"].cost.Total(), static_cast<size_t>(nDone)),
+                      plainRepaints.Total());
             RowChecks(strName, checks[i]);
         }
-        // The control against each alternative, operation by operation: the median over the
-        // rounds of the ratios of the same operation in the same round. An operation a gesture
-        // makes several times (the moves) counts by the median of its gesture's: the moves of one
-        // gesture share its moment, and only the gestures are as many independent samples.
+        // The control against each alternative and the floor, operation by operation: the median
+        // over the rounds of the ratios of the same operation in the same round. An operation a
+        // gesture makes several times (the moves) counts by the median of its gesture's: the
+        // moves of one gesture share its moment, and only the gestures are as many independent
+        // samples.
         for (int i = 1; i < nVariants; ++i)
         {
             std::string strPair = VariantName(variants[0]);
@@ -470,8 +569,8 @@ namespace bench
             strPair += VariantName(variants[i]);
             for (const auto& entry : timed[0])
             {
-                RowRatios("drag_ratio", strPair, entry.first, GroupMedians(entry.second.cost.Total(), nTimed),
-                          GroupMedians(timed[i][entry.first].cost.Total(), nTimed));
+                RowRatios("drag_ratio", strPair, entry.first, GroupMedians(entry.second.cost.Total(), static_cast<size_t>(nDone)),
+                          GroupMedians(timed[i][entry.first].cost.Total(), static_cast<size_t>(nDone)));
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "../instruments/operation.h"
 #include "../support/clock.h"
 #include "../support/meter.h"
+#include "../support/options.h"
 #include "../support/output.h"
 #include "../support/pump.h"
 #include "../support/stats.h"
@@ -24,7 +25,6 @@ namespace bench
         const int sizes[] = { 50, 1000, 10000, 30000, 100000 };
         const int nSizes = static_cast<int>(sizeof(sizes) / sizeof(sizes[0]));
         const int nVariants = 3;
-        const int nDrops = 150;
         // The moves within a row after the move onto it: the staying moves are the smallest figures
         // here, and the noisiest.
         const int nStaying = 4;
@@ -227,6 +227,8 @@ namespace bench
 
     void BenchGrowth()
     {
+        // The long run's count; bench/run's short run asks for fewer (rounds=N).
+        const int nDrops = Option("rounds", 150);
         Row("method", "growth", "drops", nDrops);
         Row("method", "growth", "staying_moves_per_row", nStaying);
         Row("method", "growth", "nomove_changes", nNoMoveChanges);

@@ -11,11 +11,9 @@ namespace bench
         const int nNullSamples = 41;
         const double dAnswerWithinUs = 2e6;
 
-        double Net(double dValue, double dNull)
-        {
-            const double d = dValue - dNull;
-            return d > 0 ? d : 0;
-        }
+        // Not clamped at 0: a small cost read below the null operation is as likely as one read
+        // above it, and a clamp would leave only the second in the medians.
+        double Net(double dValue, double dNull) { return dValue - dNull; }
     }
 
     Cost& Cost::operator+=(const Cost& other)

@@ -47,6 +47,8 @@ namespace bench
         size_t Size() const { return m_wall.size(); }
         void Rows(const std::string& strSection, const std::string& strSubject, const std::string& strPrefix) const;
         const std::vector<double>& Total() const { return m_total; }
+        const std::vector<double>& Wall() const { return m_wall; }
+        const std::vector<double>& Thread() const { return m_thread; }
         // The median of each clock.
         Cost Medians() const;
 

@@ -24,10 +24,56 @@ namespace bench
         Row(strSection, strSubject, strMetric + ".max", Quantile(values, 1.0));
     }
 
+    void MedianInterval(const std::vector<double>& values, double* pdLow, double* pdHigh)
+    {
+        *pdLow = *pdHigh = Median(values);
+        if (values.size() < 2)
+            return;
+        const int nResamples = 2000;
+        std::vector<double> medians, resample(values.size());
+        medians.reserve(nResamples);
+        unsigned long long ullState = 0x9E3779B97F4A7C15ULL;
+        for (int n = 0; n < nResamples; ++n)
+        {
+            for (double& d : resample)
+            {
+                // xorshift64: any generator will do that is the same from run to run.
+                ullState ^= ullState << 13;
+                ullState ^= ullState >> 7;
+                ullState ^= ullState << 17;
+                d = values[static_cast<size_t>(ullState % values.size())];
+            }
+            medians.push_back(Median(resample));
+        }
+        *pdLow = Quantile(medians, 0.025);
+        *pdHigh = Quantile(medians, 0.975);
+    }
+
+    void RowRounds(const std::string& strSection, const std::string& strSubject, const std::string& strMetric,
+                   const std::vector<double>& values)
+    {
+        RowSample(strSection, strSubject, strMetric, values);
+        if (values.empty())
+            return;
+        double dLow = 0, dHigh = 0;
+        MedianInterval(values, &dLow, &dHigh);
+        Row(strSection, strSubject, strMetric + ".lo95", dLow);
+        Row(strSection, strSubject, strMetric + ".hi95", dHigh);
+        std::string strLine = "series\t" + strSection + "\t" + strSubject + "\t" + strMetric + "\t";
+        char szValue[32];
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            std::snprintf(szValue, sizeof(szValue), i == 0 ? "%.5g" : " %.5g", values[i]);
+            strLine += szValue;
+        }
+        std::printf("%s\n", strLine.c_str());
+        std::fflush(stdout);
+    }
+
     void RowRatios(const std::string& strSection, const std::string& strSubject, const std::string& strMetric,
                    const std::vector<double>& tops, const std::vector<double>& bottoms)
     {
-        RowSample(strSection, strSubject, strMetric, PairedRatios(tops, bottoms));
+        RowRounds(strSection, strSubject, strMetric, PairedRatios(tops, bottoms));
     }
 
     void Note(const char* pszFormat, ...)

@@ -21,6 +21,8 @@ namespace bench
         case kControl: return "control";
         case kDragList: return "draglist";
         case kNaive: return "naive";
+        case kOnChange: return "onchange";
+        case kFloor: return "floor";
         default: return "plain";
         }
     }
@@ -47,6 +49,12 @@ namespace bench
             break;
         case kNaive:
             m_naive.Attach(hList);
+            break;
+        case kOnChange:
+            m_naive.Attach(hList, true);
+            break;
+        case kFloor:
+            m_floor.Attach(hList);
             break;
         case kPlain:
             break;

@@ -7,10 +7,14 @@
 //              with LBItemFromPt and DrawInsert, DL_DROPPED, DL_CANCELDRAG)
 //   naive      the list box subclassed so that every move of a drag invalidates and repaints
 //              the whole list, the marker painted after the list box's own painting
+//   onchange   the same, repainting only on the moves that change the drop position
+//   floor      the floor (bench/variants/floor_list.h): the marker saved under, the drop
+//              without bookkeeping
 //   plain      the list box alone (baselines only)
 #pragma once
 #include "afxwin.h"
 #include "DragAndDropListBox.h"
+#include "floor_list.h"
 #include "naive_list.h"
 #include "resource.h"
 #include "../instruments/recorder.h"
@@ -22,6 +26,8 @@ namespace bench
         kControl,
         kDragList,
         kNaive,
+        kOnChange,
+        kFloor,
         kPlain
     };
 
@@ -46,6 +52,7 @@ namespace bench
         bool m_bRecorders;
         CBenchListBox m_wndList;
         CNaiveList m_naive;
+        CFloorList m_floor;
         CRecorder listRecorder;
         CRecorder dialogRecorder;
         HWND hList = NULL;

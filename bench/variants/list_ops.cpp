@@ -36,4 +36,15 @@ namespace bench
         ::SendMessageA(::GetParent(hList), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(hList), LBN_SELCHANGE),
                        reinterpret_cast<LPARAM>(hList));
     }
+
+    int ItemAtPoint(HWND hList, POINT pt, bool* pbInClient)
+    {
+        RECT rc;
+        ::GetClientRect(hList, &rc);
+        *pbInClient = ::PtInRect(&rc, pt) != FALSE;
+        const LRESULT lResult = ::SendMessageA(hList, LB_ITEMFROMPOINT, 0, MAKELPARAM(pt.x, pt.y));
+        if (HIWORD(lResult) != 0)
+            return -1;
+        return static_cast<int>(LOWORD(lResult));
+    }
 }

@@ -10,9 +10,10 @@ namespace bench
         testing_support::WindowTable<CNaiveList> g_naiveLists;
     }
 
-    void CNaiveList::Attach(HWND hWnd)
+    void CNaiveList::Attach(HWND hWnd, bool bOnChange)
     {
         m_hWnd = hWnd;
+        m_bOnChange = bOnChange;
         g_naiveLists.Add(hWnd, this);
         m_pfnOld = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
@@ -30,13 +31,7 @@ namespace bench
 
     int CNaiveList::ItemAt(POINT pt, bool* pbInClient) const
     {
-        RECT rc;
-        ::GetClientRect(m_hWnd, &rc);
-        *pbInClient = ::PtInRect(&rc, pt) != FALSE;
-        const LRESULT lResult = ::SendMessageA(m_hWnd, LB_ITEMFROMPOINT, 0, MAKELPARAM(pt.x, pt.y));
-        if (HIWORD(lResult) != 0)
-            return -1;   // outside every item: below the last one, the end position
-        return static_cast<int>(LOWORD(lResult));
+        return ItemAtPoint(m_hWnd, pt, pbInClient);
     }
 
     LRESULT CNaiveList::Handle(UINT nMsg, WPARAM wParam, LPARAM lParam)
@@ -61,11 +56,15 @@ namespace bench
             {
                 bool bIn = false;
                 const int nItem = ItemAt(pt, &bIn);
+                const int nWas = m_nDrop;
                 if (bIn)
                     m_nDrop = nItem;
-                // Every move: the whole list again.
-                ::InvalidateRect(m_hWnd, NULL, TRUE);
-                ::UpdateWindow(m_hWnd);
+                // Every move (or every change of the position): the whole list again.
+                if (!m_bOnChange || m_nDrop != nWas)
+                {
+                    ::InvalidateRect(m_hWnd, NULL, TRUE);
+                    ::UpdateWindow(m_hWnd);
+                }
             }
             return 0;
         case WM_LBUTTONUP:

@@ -1,6 +1,7 @@
 // The naive list: a subclassed list box that repaints itself whole on every move of a drag and
 // paints its marker (the same two-pixel line as the control's) after the list box's own
-// painting. No auto-scroll.
+// painting. No auto-scroll. Attached with bOnChange, it repaints only on the moves that change
+// the drop position: the sensible way to draw a marker by repainting.
 #pragma once
 #include <windows.h>
 
@@ -9,7 +10,7 @@ namespace bench
     class CNaiveList
     {
     public:
-        void Attach(HWND hWnd);
+        void Attach(HWND hWnd, bool bOnChange = false);
 
     private:
         static LRESULT CALLBACK Proc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
@@ -23,5 +24,6 @@ namespace bench
         int m_nDrag = -1;
         int m_nDrop = -1;
         bool m_bDragging = false;
+        bool m_bOnChange = false;
     };
 }
