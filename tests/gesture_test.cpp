@@ -171,26 +171,6 @@ namespace
 
     POINT Offset(POINT pt, int dx, int dy) { return POINT{ pt.x + dx, pt.y + dy }; }
 
-    // The real pointer to a client point, and there before a button goes down. Under Wine the X
-    // server can report a warped pointer's previous point late, and a button pressed then lands
-    // there: the pointer counts as there once the system's cursor has stood at the point for
-    // three reads in a row.
-    void PointerSettledAt(HWND hWnd, POINT ptClient)
-    {
-        POINT ptScreen = ptClient;
-        ::ClientToScreen(hWnd, &ptScreen);
-        RealPointerTo(hWnd, ptClient, 10);
-        int nSteady = 0;
-        for (int nTries = 0; nSteady < 3 && nTries < 50; ++nTries)
-        {
-            POINT pt;
-            const bool bThere = ::GetCursorPos(&pt) && pt.x == ptScreen.x && pt.y == ptScreen.y;
-            nSteady = bThere ? nSteady + 1 : 0;
-            if (!bThere)
-                RealPointerTo(hWnd, ptClient, 0);
-            PumpMessages(15);
-        }
-    }
 
     // Every DDLN_BEGINDRAG of a list (the parents here allow every drag) is followed by exactly
     // one piece of news from it (DDLN_MOVED, DDLN_TAKEN from the partner then DDLN_GIVEN, or

@@ -139,27 +139,10 @@ protected:
             RealButton(MOUSEEVENTF_LEFTUP, 60);
     }
 
-    // The real pointer moved to a client point, and there before anything else happens. Under
-    // Wine the X server reports a warped pointer's move back late, and a report of the previous
-    // point can put the system's cursor back there for a moment: a button pressed then lands on
-    // the previous point (and may make a double-click of the click before). The pointer counts
-    // as there once the system's cursor has stood at the point for three reads in a row.
-    static void PointerTo(HWND hList, POINT ptClient)
-    {
-        POINT ptScreen = ptClient;
-        ::ClientToScreen(hList, &ptScreen);
-        RealPointerTo(hList, ptClient, 10);
-        int nSteady = 0;
-        for (int nTries = 0; nSteady < 3 && nTries < 50; ++nTries)
-        {
-            POINT pt;
-            const bool bThere = ::GetCursorPos(&pt) && pt.x == ptScreen.x && pt.y == ptScreen.y;
-            nSteady = bThere ? nSteady + 1 : 0;
-            if (!bThere)
-                RealPointerTo(hList, ptClient, 0);
-            PumpMessages(15);
-        }
-    }
+    // The real pointer moved to a client point, and there before anything else happens (a
+    // button pressed too soon lands on the previous point, and may make a double-click of the
+    // click before).
+    static void PointerTo(HWND hList, POINT ptClient) { PointerSettledAt(hList, ptClient); }
     static int Count(HWND hList) { return static_cast<int>(::SendMessage(hList, LB_GETCOUNT, 0, 0)); }
     static int Caret(HWND hList) { return static_cast<int>(::SendMessage(hList, LB_GETCARETINDEX, 0, 0)); }
     static std::vector<int> Selected(HWND hList)

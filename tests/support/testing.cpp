@@ -91,6 +91,23 @@ namespace testing_support
         SendMouseAt(hList, WM_MOUSEMOVE, MK_LBUTTON, hList, pt);
     }
 
+    void PointerSettledAt(HWND hWnd, POINT ptClient)
+    {
+        POINT ptScreen = ptClient;
+        ::ClientToScreen(hWnd, &ptScreen);
+        RealPointerTo(hWnd, ptClient, 10);
+        int nSteady = 0;
+        for (int nTries = 0; nSteady < 3 && nTries < 50; ++nTries)
+        {
+            POINT pt;
+            const bool bThere = ::GetCursorPos(&pt) && pt.x == ptScreen.x && pt.y == ptScreen.y;
+            nSteady = bThere ? nSteady + 1 : 0;
+            if (!bThere)
+                RealPointerTo(hWnd, ptClient, 0);
+            PumpMessages(15);
+        }
+    }
+
     void RealPointerTo(HWND hWnd, POINT ptClient, DWORD dwPumpMs)
     {
         POINT pt = ptClient;

@@ -30,6 +30,10 @@ namespace testing_support
     // pointer is. Each pumps the queue for dwPumpMs afterwards.
     void RealPointerTo(HWND hWnd, POINT ptClient, DWORD dwPumpMs);
     void RealButton(DWORD dwFlags, DWORD dwPumpMs);
+    // The real pointer moved to a client point of hWnd, and waited for: the X server can report a
+    // warped pointer's previous point late, and a button pressed then lands there. The pointer
+    // counts as there once the system's cursor has stood at the point for three reads in a row.
+    void PointerSettledAt(HWND hWnd, POINT ptClient);
     // Which key of an Alt combination the hand lets go first: the key (Alt is held until it is
     // up), or Alt, as fast typists and `xdotool key alt+Down` do.
     enum class Release { KeyFirst, AltFirst };
