@@ -1006,23 +1006,6 @@ protected:
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         StylesFixture::TearDown();
     }
-    // The real pointer at a client point, and there before anything else happens: Wine may
-    // report a warped pointer's previous point late.
-    static void PointerTo(HWND hList, POINT ptClient)
-    {
-        POINT ptScreen = ptClient;
-        ::ClientToScreen(hList, &ptScreen);
-        int nSteady = 0;
-        for (int nTries = 0; nSteady < 3 && nTries < 50; ++nTries)
-        {
-            POINT pt;
-            const bool bThere = ::GetCursorPos(&pt) && pt.x == ptScreen.x && pt.y == ptScreen.y;
-            nSteady = bThere ? nSteady + 1 : 0;
-            if (!bThere)
-                RealPointerTo(hList, ptClient, 0);
-            PumpMessages(15);
-        }
-    }
 };
 
 // The drag list drags such a list; the control leaves it alone: it starts no gesture of its own,
@@ -1093,7 +1076,7 @@ TEST_P(AlsoADragList, TheControlLeavesItToTheDragList)
     };
 
     const std::vector<int> before = Numbers(hLeft);
-    PointerTo(hLeft, PointInItem(hLeft, 1));
+    PointerSettledAt(hLeft, PointInItem(hLeft, 1));
     RealButton(MOUSEEVENTF_LEFTDOWN, 30);
     RealPointerTo(hLeft, PointInItem(hLeft, 3), 30);
     RealPointerTo(hLeft, PointInItem(hLeft, 5), 30);
