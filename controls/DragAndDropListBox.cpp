@@ -1,5 +1,6 @@
 #include "DragAndDropListBox.h"
 #include "Dpi.h"
+#include "DragListProbe.h"
 #include "ItemTransfer.h"
 #include <algorithm>
 
@@ -35,7 +36,7 @@ END_MESSAGE_MAP()
 
 CDragAndDropListBox::CDragAndDropListBox()
     : m_scroller(*this), m_marker(*this, m_callOuts), m_cursor(*this), m_partners(*this), m_topLevelWatch(*this), m_bMovingItem(FALSE),
-      m_nOtherEdits(0)
+      m_nOtherEdits(0), m_bProbed(FALSE), m_bOtherDragger(FALSE)
 {
 }
 
@@ -87,6 +88,9 @@ void CDragAndDropListBox::PreSubclassWindow()
     ASSERT((dwStyle & LBS_NODATA) == 0);
     ASSERT((dwStyle & LBS_MULTICOLUMN) == 0);
     (void)dwStyle;
+    // A new window: whether another mechanism drags it is found at its first press.
+    m_bProbed = FALSE;
+    m_bOtherDragger = FALSE;
     CListBox::PreSubclassWindow();
 }
 
@@ -169,7 +173,8 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
     // change, the double-click, the focus's arrival): the item pressed may be gone, or another
     // may stand under the pointer. A press that changed the items is the list box's alone.
     const UINT nEdits = m_nOtherEdits;
-    if (CanReorder() && ItemTransfer::IsMultipleSelection(m_hWnd) && bOnItem &&
+    // The press of a list that the platform's drag list drags is the drag list's, whole.
+    if (CanReorder() && !m_bOtherDragger && ItemTransfer::IsMultipleSelection(m_hWnd) && bOnItem &&
         (nFlags & (MK_CONTROL | MK_SHIFT)) == 0 && GetSel(nIndex) > 0)
     {
         // A press on a selected item of a list of several selections may be the start of a drag
@@ -206,7 +211,21 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
     // double-click is handed on as the press it also is, then as itself, for the list box's
     // LBN_DBLCLK: some list boxes do nothing else with it.
     const LPARAM lParam = MAKELPARAM(point.x, point.y);
-    DefWindowProc(WM_LBUTTONDOWN, nFlags, lParam);
+    if (!m_bProbed && CanReorder())
+    {
+        // The first press of the window tells whether the platform's drag list, under the
+        // control, drags the list too: it asks the parent as the press reaches it.
+        CDragListProbe probe(m_hWnd);
+        DefWindowProc(WM_LBUTTONDOWN, nFlags, lParam);
+        if (!callOut.IsAlive())
+            return;
+        m_bProbed = TRUE;
+        m_bOtherDragger = probe.IsDragList();
+    }
+    else
+    {
+        DefWindowProc(WM_LBUTTONDOWN, nFlags, lParam);
+    }
     if (bDoubleClick && callOut.IsAlive())
     {
         const UINT nEditsBefore = m_nOtherEdits;
@@ -231,8 +250,8 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
     // the capture the button is up already: a modal loop run from a notification (a message box
     // on LBN_DBLCLK) took its button-up, and a press lives only while its button is down. A
     // nested press sent by a handler is the gesture now.
-    if (!CanReorder() || ::GetFocus() != m_hWnd || ::GetCapture() != m_hWnd || m_nOtherEdits != nEdits ||
-        m_gesture.State() != CGesture::stateIdle)
+    if (!CanReorder() || m_bOtherDragger || ::GetFocus() != m_hWnd || ::GetCapture() != m_hWnd ||
+        m_nOtherEdits != nEdits || m_gesture.State() != CGesture::stateIdle)
         return;
     // The pressed item is the one the list box took the press for, even where it has scrolled
     // since to bring it into view (a press on a list scrolled past its last page).
@@ -961,6 +980,16 @@ void CDragAndDropListBox::ScrollStep(int nDirection, int nSteps)
             return;
     }
     m_scroller.ScrollBy(nDirection, nSteps);
+    // Items of their own heights bring another number of rows into view than they take out:
+    // the place goes to the edge again. (Items of one height keep it there by the walk.)
+    if (!bTarget && m_gesture.IsDragging() && (::GetWindowLongPtr(m_hWnd, GWL_STYLE) & LBS_OWNERDRAWVARIABLE) != 0)
+    {
+        CRect rectClient;
+        GetClientRect(rectClient);
+        const int nEdge = EdgePlace(nDirection, rectClient);
+        if (nEdge != m_gesture.DropIndex())
+            SetDragDropIndex(nEdge);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1140,7 +1169,7 @@ void CDragAndDropListBox::GiveItems(const CDraggedItems& items, const CPartnerHa
     CCallOut callOut(m_callOuts, *this);
     CListBox& list = pTarget->PartnerList();
     CCallOut targetCallOut(pTarget->PartnerCallOuts(), list);
-    const int nNew = ItemTransfer::GiveItems(*this, callOut, items.pnItems, items.nCount, list, targetCallOut, nTo);
+    const int nNew = ItemTransfer::GiveItems(*this, callOut, items.pnItems, items.nCount, items.nItem, list, targetCallOut, nTo);
     if (nNew == LB_ERR)
     {
         // A drag that gave nothing ends with nothing moved.

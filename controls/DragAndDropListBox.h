@@ -13,6 +13,7 @@
 //   m_callOuts       the calls under way that may run someone else's code (CallOut.h)
 //   m_bMovingItem    the control's own insertions and deletions of a move are under way
 //   m_nOtherEdits    edits of the items by anyone else, counted
+//   m_bOtherDragger  the platform's drag list drags the list too (found at its first press)
 //
 // The units, one job each (all in this folder):
 //   Gesture         the gesture's state, its items and drop place, following the list's edits
@@ -26,6 +27,7 @@
 //   CallOut         the guard around every call that may run the parent's code
 //   TopLevelWatch   the top-level window minimised or hidden during a drag
 //   Dpi             the list's DPI and the system's drag rectangle at it
+//   DragListProbe   whether the platform's drag list drags the list too
 //   DragListNotify  the notifications' codes and structure; DragListBoxIds the timers' ids
 // This class routes the window's messages to them and decides what a gesture means (the style
 // policy included). Its own members, by job:
@@ -265,4 +267,6 @@ private:
     CTopLevelWatch m_topLevelWatch;
     BOOL m_bMovingItem;   // the control's own insertion and deletion of a move are under way
     UINT m_nOtherEdits;   // edits of the items by others than the control itself, counted
+    BOOL m_bProbed;       // the window's first press has shown whether another mechanism drags it
+    BOOL m_bOtherDragger; // the platform's drag list drags it: its mouse gestures are left to it
 };

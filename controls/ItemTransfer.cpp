@@ -345,7 +345,7 @@ int MoveItems(CListBox& list, const int* pnFrom, int nCount, int nTo, int nCaret
     return nFirst;
 }
 
-int GiveItems(CListBox& from, CCallOut& fromAlive, const int* pnFrom, int nCount,
+int GiveItems(CListBox& from, CCallOut& fromAlive, const int* pnFrom, int nCount, int nCaretFrom,
               CListBox& to, CCallOut& toAlive, int nTo)
 {
     // An item that is its data has no text for a list that keeps strings, nor the other way round.
@@ -365,7 +365,16 @@ int GiveItems(CListBox& from, CCallOut& fromAlive, const int* pnFrom, int nCount
     BOOL bWindow = TRUE;
     const int nNew = InsertCopies(hTo, items, nTo, bWindow);
     if (nNew != LB_ERR && bothAlive())
-        SelectBlock(hTo, nNew, nCount, nNew);
+    {
+        // The caret and the anchor on the pressed item, as a drop within a list leaves them.
+        int nCaret = nNew;
+        for (int i = 0; i < nCount; ++i)
+        {
+            if (pnFrom[i] == nCaretFrom)
+                nCaret = nNew + i;
+        }
+        SelectBlock(hTo, nNew, nCount, nCaret);
+    }
     if (::IsWindow(hTo))
     {
         ::SendMessage(hTo, WM_SETREDRAW, TRUE, 0);

@@ -60,10 +60,11 @@ namespace ItemTransfer
 
     // Moves the nCount items at pnFrom (ascending) of list `from` into list `to`, in their order,
     // in front of its item nTo (-1: to the end): all are inserted and selected there, then
-    // deleted here, the item now in the first one's place (or the new last one) selected here,
+    // deleted here (the caret there on the one that was at nCaretFrom), the item now in the first
+    // one's place (or the new last one) selected here,
     // and both lists painted anew. Returns the index of the first in `to`, or LB_ERR with both
     // lists as they were (the copies already inserted are taken out again). Either list may end
     // during it (fromAlive, toAlive); both raise EVENT_OBJECT_REORDER when both are still there.
-    int GiveItems(CListBox& from, CCallOut& fromAlive, const int* pnFrom, int nCount,
+    int GiveItems(CListBox& from, CCallOut& fromAlive, const int* pnFrom, int nCount, int nCaretFrom,
                   CListBox& to, CCallOut& toAlive, int nTo);
 }

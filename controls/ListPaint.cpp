@@ -7,7 +7,13 @@ void PrintRows(HWND hWnd, HDC hDC, const CRect& rectRows)
 {
     const int nSaved = ::SaveDC(hDC);
     ::IntersectClipRect(hDC, rectRows.left, rectRows.top, rectRows.right, rectRows.bottom);
-    ::SendMessage(hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hDC), PRF_CLIENT);
+    // An owner-drawn list box paints its items only: the rows below the last one are its
+    // background's, which it erases as a paint begins (a marker at the end stood half on them).
+    // Its WM_PRINTCLIENT erases nothing: the erase comes first, as in a paint.
+    if ((::GetWindowLongPtr(hWnd, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0)
+        ::SendMessage(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hDC), 0);
+    if (::IsWindow(hWnd))
+        ::SendMessage(hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hDC), PRF_CLIENT);
     // The paint may have ended the window, and its DC with it.
     if (::IsWindow(hWnd))
         ::RestoreDC(hDC, nSaved);

@@ -1340,7 +1340,15 @@ namespace hostile
         RecordProperty("seed", std::to_string(seed));
 
         // The run exercised what it is for; a failure above has stopped it early.
-        if (violations.empty() && stats.nEvents >= 500)
+        if (violations.empty() && stats.nEvents >= 500 && GetParam().bDragList)
+        {
+            // The control leaves a list that the platform's drag list drags to it: the drag list
+            // drags, the control never, and the keys still move the items.
+            EXPECT_EQ(stats.nDrags, 0);
+            EXPECT_GT(std::count(dlg.dragListNotes.begin(), dlg.dragListNotes.end(), static_cast<UINT>(DL_BEGINDRAG)), 0);
+            EXPECT_GT(stats.nKeyMoves, 0);
+        }
+        else if (violations.empty() && stats.nEvents >= 500)
         {
             EXPECT_GT(stats.nDrags, 0);
             if (Lists() == 1)

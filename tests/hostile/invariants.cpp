@@ -387,8 +387,10 @@ namespace hostile
                             << " in the " << ListName(nT) << "; the parent was last asked about "
                             << (answer.nInFrontOf == -1 ? std::string("the end") : "the place in front of " + Name(answer.nInFrontOf))
                             << " (then at " << answer.iTarget << "); ";
+                    // The caret and the anchor on the pressed item, as a drop within a list leaves them.
+                    const bool bPressedIn = std::find(block.begin(), block.end(), dragPressed[nS]) != block.end();
                     if (nAt != -1 && !bActed && Multi(nT))
-                        CheckBlock(nT, block, block[0], "the transfer", why);
+                        CheckBlock(nT, block, bPressedIn ? dragPressed[nS] : block[0], "the transfer", why);
                     else if (nAt != -1 && !bActed && Sel(nT) != nAt)
                         why << "after the transfer the " << ListName(nT) << " selects " << Sel(nT) << ", not " << nAt << "; ";
                 }
@@ -423,6 +425,10 @@ namespace hostile
                 {
                     // Every selected item goes, behind the partner's selection if it has one.
                     const std::vector<int> block = IdsAt(predicted[nX], before.selected[nX]);
+                    // The item of the caret of the list they come from keeps the caret there.
+                    const bool bCaretIn = std::find(before.selected[nX].begin(), before.selected[nX].end(), before.anCaret[nX]) !=
+                                          before.selected[nX].end();
+                    const int nCaretItem = bCaretIn ? IdsAt(predicted[nX], std::vector<int>{ before.anCaret[nX] })[0] : block[0];
                     for (int nId : block)
                         predicted[nX].erase(std::find(predicted[nX].begin(), predicted[nX].end(), nId));
                     const int nAt = !Multi(nT) ? (before.anSel[nT] == LB_ERR ? static_cast<int>(predicted[nT].size()) : before.anSel[nT] + 1)
@@ -434,7 +440,7 @@ namespace hostile
                     ++stats.nKeyTransfers;
                     stats.nBlockMoves += block.size() > 1;
                     if (!bActed && !bRefilled[nT] && Multi(nT) && !abOrphaned[nT])
-                        CheckBlock(nT, block, block[0], "Alt+Left/Right", why);
+                        CheckBlock(nT, block, nCaretItem, "Alt+Left/Right", why);
                     if (!bActed && !abOrphaned[nT] && !abOrphaned[nX])
                         CheckAnnouncements(out.nCommands, std::vector<int>{ nT, nX }, "the transfer by key", why);
                 }
