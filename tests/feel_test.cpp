@@ -365,6 +365,45 @@ TEST_F(RealInputFixture, WheelDuringADragScrollsAndTheDropFollowsThePointer)
     EXPECT_EQ(LastAnnounced(), nUnder - 1);
 }
 
+// The pointer leaving the list from its middle, straight below it: while the list scrolls the
+// (dotted) marker stands at the edge it scrolls from, in the bottom row, not where the pointer
+// last was inside, and it goes on standing there step after step.
+TEST_F(RealInputFixture, DuringAutoScrollTheMarkerStandsAtTheEdgeTheListScrollsFrom)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDrag(3, 5));
+    const RECT rect = Client();
+    const int nTop = TopIndex();
+    PointerTo(POINT{ 30, rect.bottom + 3 });
+    for (int nCheck = 0; nCheck < 3; ++nCheck)
+    {
+        SCOPED_TRACE(nCheck);
+        PumpMessages(200);
+        ASSERT_GT(TopIndex(), nTop) << "the list did not scroll";
+        // The item in the bottom row, whose top edge is still in view: the gap the pointer points to.
+        const LRESULT lBottom = ::SendMessageA(hList, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, rect.bottom - 1));
+        const int nBottom = TopIndex() + static_cast<short>(LOWORD(lBottom) - TopIndex());
+        EXPECT_EQ(dlg.m_wndList.DropIndex(), nBottom);
+        const RECT rectBottom = ItemRect(hList, nBottom);
+        // The dotted marker's rows: every other dot black, where item text has far fewer.
+        const Snapshot shot = CaptureClient(hList);
+        std::vector<int> rows;
+        for (int y = 0; y < shot.height; ++y)
+        {
+            int nBlack = 0;
+            for (int x = 80; x < 200 && x < shot.width; ++x)
+                nBlack += shot.At(x, y) == crBlack;
+            if (nBlack >= 50)
+                rows.push_back(y);
+        }
+        ASSERT_FALSE(rows.empty()) << "no marker while the list scrolls";
+        for (int nRow : rows)
+            EXPECT_TRUE(nRow >= rectBottom.top - 1 && nRow <= rectBottom.top + 2) << nRow;
+    }
+    // Released below the list: nothing moves.
+    LeftUp();
+    EXPECT_EQ(Order(), Identity(50));
+}
+
 TEST_F(RealInputFixture, ScrollBarMessageDuringADragMovesTheDropWithThePointer)
 {
     ASSERT_NO_FATAL_FAILURE(StartDrag(2, 6));

@@ -588,6 +588,7 @@ struct StyleCase
     bool bReorders;
     bool bChangedAfterAttach;   // the style is set after the control has been attached
     const char* pszAsserted;    // the style the assertion at attaching names; NULL: none fails
+    DWORD dwClearedBefore = 0;  // style bits the list is made with and loses before the control attaches
 };
 
 static void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
@@ -619,6 +620,8 @@ protected:
                 ::SendMessageA(hStyled, LB_SETITEMDATA, static_cast<WPARAM>(nIndex), 1000 + n);
             }
         }
+        if (c.dwClearedBefore != 0)
+            ::SetWindowLongPtrA(hStyled, GWL_STYLE, ::GetWindowLongPtrA(hStyled, GWL_STYLE) & ~static_cast<LONG_PTR>(c.dwClearedBefore));
         recorder.Install(hStyled);
         {
             AssertionRecorder assertions;
@@ -728,7 +731,11 @@ INSTANTIATE_TEST_SUITE_P(Styles, StyleTable, ::testing::Values(
     StyleCase{ "NoData", LBS_OWNERDRAWFIXED | LBS_NODATA, false, false, "LBS_NODATA" },
     StyleCase{ "MultiColumn", LBS_MULTICOLUMN, false, false, "LBS_MULTICOLUMN" },
     // The list box keeps the selection model it was made with; the control asks it, not the style.
-    StyleCase{ "ExtendedSelectionAfterAttaching", LBS_EXTENDEDSEL, true, true, NULL }),
+    StyleCase{ "ExtendedSelectionAfterAttaching", LBS_EXTENDEDSEL, true, true, NULL },
+    // Made sorted, its LBS_SORT cleared before attaching: Wine's list box goes on sorting what
+    // LB_ADDSTRING adds, but the control inserts with LB_INSERTSTRING, which puts every item where
+    // it is told: the drop and the key land where they say.
+    StyleCase{ "SortClearedAfterMaking", LBS_SORT, true, false, NULL, LBS_SORT }),
     [](const ::testing::TestParamInfo<StyleCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------------
