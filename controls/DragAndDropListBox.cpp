@@ -211,6 +211,10 @@ void CDragAndDropListBox::PressItem(UINT nFlags, CPoint point, BOOL bDoubleClick
     // double-click is handed on as the press it also is, then as itself, for the list box's
     // LBN_DBLCLK: some list boxes do nothing else with it.
     const LPARAM lParam = MAKELPARAM(point.x, point.y);
+    // Nothing under the control but the list box's own procedure: no drag list either.
+    if (!m_bProbed && m_pfnSuper == reinterpret_cast<WNDPROC>(m_bUnicode ? ::GetClassLongPtrW(m_hWnd, GCLP_WNDPROC)
+                                                                          : ::GetClassLongPtrA(m_hWnd, GCLP_WNDPROC)))
+        m_bProbed = TRUE;
     if (!m_bProbed && CanReorder())
     {
         // The first press of the window tells whether the platform's drag list, under the
